@@ -1,0 +1,200 @@
+// The platform layer: screen and text grid, keyboard, tones, clock, waiting, files and the shell.
+// Everything above it is deterministic given what it hands up. Two backends sit behind it (an SDL
+// window and a headless one driven by a script); only files in core/console/ touch SDL, the clock or
+// the file system.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- backend choice and lifetime ----
+
+struct PlatformOptions {
+  bool headless = false;      // no window; virtual clock driven by the script
+  std::string scriptPath;     // headless script ("-" = standard input); empty = no script
+  bool realtime = false;      // headless script run on the real clock
+  bool cga = false;           // the display refuses the 640 x 350 mode
+  bool mono = false;          // the display refuses both 16-colour modes (640 x 200, 2 colours)
+  int scale = 0;              // window scale factor; 0 = largest whole factor that fits
+  bool fullscreen = false;    // window fills the screen
+  std::string stationDir;     // station directory (the program's DOS drive and directory)
+  std::string startClock;     // "YYYY-MM-DD HH:MM:SS" virtual start time (headless)
+};
+
+// Called once by main before anything else; returns false with a message on standard error on failure.
+bool startPlatform(const PlatformOptions& options);
+// Called once by main on the way out: closes the window and the audio device.
+void stopPlatform();
+bool platformIsHeadless();
+
+// Ends the program through the one exit path: unwinds to main, which leaves the terminal and
+// the TNC sane. Never returns.
+struct ProgramEnd {
+  int exitCode;
+};
+[[noreturn]] void endProgram(int exitCode);
+
+// ---- errors ----
+
+// The central handler (errorTrap) is installed by start-up; platform operations report their faults
+// through raiseError, which returns when the handler lets the program go on.
+using ErrorHandler = void (*)(int code);
+void setErrorHandler(ErrorHandler handler);
+void raiseError(int code);
+
+// ---- screen ----
+
+enum class ScreenMode { Ega16, Cga16, Cga2, Text };
+constexpr int kScreenWidth = 640;
+constexpr int kTextRows = 25;
+constexpr int kTextColumns = 80;
+
+// Switches the display mode and clears the screen; returns 0, or 5 when the display lacks the mode.
+int setScreenMode(ScreenMode mode);
+ScreenMode screenMode();
+int screenHeight();  // 350 or 200 pixel rows
+int cellHeight();    // 14 or 8 pixel rows per text row
+
+// Text over the graphics: rows 1..25, columns 1..80. printText draws each character into its cell
+// (foreground on background colour) and advances the cursor, wrapping at column 80.
+void moveTextCursor(int row, int column);
+int textCursorRow();
+int textCursorColumn();
+void printText(std::string_view text);
+void printLine(std::string_view text);  // text, then the cursor to column 1 of the next row
+void setTextColours(int foreground, int background);
+void clearScreen();
+
+// Graphics primitives, clipped at the screen edge. The style mask repeats every 16 pixels along a line.
+enum class LineShape { Line, Box, FilledBox };
+void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape = LineShape::Line,
+              uint16_t style = 0xFFFF);
+void setPoint(int x, int y, int colour);
+int getPoint(int x, int y);  // -1 outside the screen
+// A circle or arc: radius in x pixels, angles in radians (0 = east, counter-clockwise; a negative
+// angle also draws the radius to that end), aspect = y radius / x radius (< 0: the screen's own).
+void drawCircle(int x, int y, int radius, int colour, double startAngle = 0, double endAngle = 0,
+                double aspect = -1);
+void floodFill(int x, int y, int fillColour, int borderColour);
+double defaultAspect();  // the aspect that makes circles round on this screen mode
+
+// What is on screen, for the script runner, screenshots and tests.
+const uint8_t* framebuffer();                  // screenHeight() rows of 640 palette indexes
+std::string textRowText(int row);              // the 80 cells of a row
+int savePng(const std::string& path);         // 0, or 64/76 when it cannot be written
+extern const uint8_t kPalette[16][3];           // the standard 16-colour palette, RGB
+
+// ---- keyboard ----
+
+// A key is "", one character, or two characters: a null byte and the scan code (cursor, function,
+// Alt and some Ctrl keys). Never waits.
+std::string readKey();
+bool keyWaiting();
+// Set when the operator closes the window; the key handler asks the quit question. Cleared on read.
+bool takeCloseRequest();
+bool closeRequestPending();  // the same, without clearing it
+std::string extendedKey(int scanCode);  // "\0" + scan code
+
+namespace scan {
+constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
+              kF9 = 67, kF10 = 68;
+constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+              kPgDn = 81, kIns = 82, kDel = 83, kCtrlPgUp = 132, kCtrlPgDn = 118;
+// Alt + letter, indexed by letter - 'A'.
+constexpr int kAlt[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+}  // namespace scan
+
+// Line input at the text cursor: printable keys are echoed, Backspace edits, Enter ends.
+// Blocks (through waitFor) until Enter; returns the text without the Enter.
+std::string readLine(std::string_view prompt, int maxLength = 78);
+
+// ---- sound ----
+
+// A tone of hertz for ticks of 1/18.2 s, queued behind earlier tones; never blocks.
+void playTone(int hertz, int ticks);
+void beep();
+struct ToneRecord {
+  int hertz;
+  int ticks;
+};
+std::vector<ToneRecord> takeRecordedTones();  // headless: tones played since the last call
+
+// ---- clock and numbers ----
+
+float clockSeconds();      // seconds since local midnight, 1/18 s resolution; 0 again after midnight
+std::string dateText();    // MM-DD-YYYY
+std::string timeText();    // HH:MM:SS
+// Sets the time of day (the GPS time sync); the date stays.
+void setClockTime(int hours, int minutes, int seconds);
+// Waits until the clock passes start + seconds; a clock found below start (midnight) moves start.
+void waitSeconds(float seconds);
+// The one way to wait: returns when ready() holds (true) or after at most `seconds` (false). The
+// window backend polls the serial ports and window events; the headless one takes script steps and
+// advances the virtual clock. Keep `seconds` small (the main loop uses at most 0.05 s).
+bool waitFor(double seconds, const std::function<bool()>& ready);
+// Descriptors the window backend's waitFor polls for input (the serial ports register theirs).
+void watchDescriptor(int fd, bool watch);
+
+float randomNumber();            // 0 <= r < 1
+void reseedRandom(float seed);   // the housekeeping pass reseeds from the clock
+
+// The number form of screens and files: a leading space unless negative, at most 7 significant
+// digits, no trailing zeros, no point for whole numbers, no zero before the point (" .5").
+// formatNumber adds the one space that follows a printed number; numberText leaves it off.
+std::string formatNumber(double x);
+std::string numberText(double x);
+
+// ---- files ----
+
+// The station directory stands for the DOS drive and directory. Program file names ("\CFIG62.VEX",
+// "MAPS\X.MAP") resolve inside it, each component matched without regard to letter case.
+void setStationDirectory(const std::string& dir);
+const std::string& stationDirectory();
+// Full path of a program file name; components not found keep the letter case written.
+// Returns "" (and *code = 64) for a name that cannot be a file name, 76 when a directory is missing.
+std::string resolveFileName(std::string_view dosName, int* code = nullptr);
+bool fileExists(std::string_view dosName);
+// Whole-file reads and writes. They return 0 or the error code, after reporting it to the handler:
+// 53 not found, 76 path not found, 64 bad name, 52 cannot be read or written.
+int readTextFile(std::string_view dosName, std::vector<std::string>& lines);  // CR LF or LF
+int writeTextFile(std::string_view dosName, const std::vector<std::string>& lines);  // CR LF, atomic
+int appendTextFile(std::string_view dosName, const std::vector<std::string>& lines);
+int makeDirectory(std::string_view dosName);
+// Names matching a pattern such as "BAKS\*.*" (wildcards in the last component), sorted.
+std::vector<std::string> listFiles(std::string_view pattern);
+
+// An input file read the way the program's reader reads: whole lines, comma fields, numbers.
+// Reading past the end reports code 62 and yields "" or 0.
+struct InputFile {
+  std::vector<std::string> lines;
+  size_t line = 0;  // next line
+  size_t pos = 0;   // position in that line for field reads
+  bool open = false;
+};
+int openInputFile(InputFile& file, std::string_view dosName);  // 0 or the error code
+std::string readWholeLine(InputFile& file);                     // the rest of the current line
+std::string readField(InputFile& file);   // up to a comma or the line end, leading spaces skipped
+float readNumber(InputFile& file);        // up to a space, comma or line end
+void skipRestOfLine(InputFile& file);     // the next read starts on the next line
+
+// Runs the operator's shell until EXIT, in the terminal the program was started from (or a terminal
+// window when there is none). Returns the shell's exit status.
+int runShell();
+
+// ---- the script's ports (headless) ----
+
+// In a script run the TNC port is the script's port: bytes the script gives wait here for the serial
+// layer (channel 1 the TNC port, 2 the second port), and bytes the program sends are kept for `sent`.
+std::string& scriptInput(int channel);
+std::string& scriptOutput(int channel);
+bool scriptRunActive();  // a headless script is driving the program
+// Tests without a script set and move the virtual clock directly ("YYYY-MM-DD HH:MM:SS").
+bool setVirtualClock(const std::string& when);
+void advanceVirtualClock(double seconds);
+// Called by main after the program ended before its script did: the remaining output commands
+// still print (the last screen, the bytes sent); input commands are ignored.
+void finishScript();

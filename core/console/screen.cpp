@@ -1,0 +1,119 @@
+// The in-memory screen: display modes, the 80 x 25 text grid drawn into the pixels, clearing.
+// Both backends show these pixels; the script runner and screenshots read them.
+#include <algorithm>
+#include <cstring>
+
+#include "core/console/console_state.h"
+
+const uint8_t kPalette[16][3] = {
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+};
+
+int setScreenMode(ScreenMode mode) {
+  ConsoleState& c = consoleState();
+  if (mode == ScreenMode::Ega16 && (c.options.cga || c.options.mono)) return 5;
+  if (mode == ScreenMode::Cga16 && c.options.mono) return 5;
+  c.mode = mode;
+  c.height = (mode == ScreenMode::Ega16) ? 350 : 200;
+  if (c.backend && c.backend->modeChanged) c.backend->modeChanged();
+  clearScreen();
+  return 0;
+}
+
+ScreenMode screenMode() { return consoleState().mode; }
+int screenHeight() { return consoleState().height; }
+int cellHeight() { return consoleState().height == 350 ? 14 : 8; }
+
+void moveTextCursor(int row, int column) {
+  ConsoleState& c = consoleState();
+  c.cursorRow = std::clamp(row, 1, kTextRows);
+  c.cursorColumn = std::clamp(column, 1, kTextColumns);
+}
+
+int textCursorRow() { return consoleState().cursorRow; }
+int textCursorColumn() { return consoleState().cursorColumn; }
+
+void setTextColours(int foreground, int background) {
+  ConsoleState& c = consoleState();
+  c.foreground = foreground & 15;
+  c.background = background & 15;
+}
+
+// In the two-colour mode every colour but black shows as white.
+static uint8_t shownColour(int colour) {
+  colour &= 15;
+  if (consoleState().mode == ScreenMode::Cga2 && colour != 0) return 15;
+  return static_cast<uint8_t>(colour);
+}
+
+void renderCell(int row, int column) {
+  ConsoleState& c = consoleState();
+  const TextCell& cell = c.cells[row - 1][column - 1];
+  const int h = cellHeight();
+  const uint8_t ch = static_cast<uint8_t>(cell.ch);
+  const uint8_t fg = shownColour(cell.foreground), bg = shownColour(cell.background);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t bits = (h == 14) ? kFont8x14[ch][y] : kFont8x8[ch][y];
+    uint8_t* line = &c.pixels[((row - 1) * h + y) * kScreenWidth + (column - 1) * 8];
+    for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
+  }
+  c.dirty = true;
+}
+
+// The text cursor scrolls nothing: printing past row 25 stays on row 25, as the program's screens
+// never rely on scrolling.
+static void newLine() {
+  ConsoleState& c = consoleState();
+  c.cursorColumn = 1;
+  if (c.cursorRow < kTextRows) ++c.cursorRow;
+}
+
+void printText(std::string_view text) {
+  ConsoleState& c = consoleState();
+  if (c.mode == ScreenMode::Text) {
+    // Text mode (the DOS shell) keeps the grid but draws nothing.
+  }
+  for (char ch : text) {
+    if (ch == '\r' || ch == '\n') {
+      newLine();
+      continue;
+    }
+    TextCell& cell = c.cells[c.cursorRow - 1][c.cursorColumn - 1];
+    cell.ch = ch;
+    cell.foreground = static_cast<uint8_t>(c.foreground);
+    cell.background = static_cast<uint8_t>(c.background);
+    renderCell(c.cursorRow, c.cursorColumn);
+    if (c.cursorColumn == kTextColumns) {
+      newLine();
+    } else {
+      ++c.cursorColumn;
+    }
+  }
+}
+
+void printLine(std::string_view text) {
+  printText(text);
+  newLine();
+}
+
+void clearScreen() {
+  ConsoleState& c = consoleState();
+  std::memset(c.pixels, shownColour(c.background), sizeof c.pixels);
+  for (auto& row : c.cells)
+    for (auto& cell : row) cell = TextCell{' ', static_cast<uint8_t>(c.foreground),
+                                           static_cast<uint8_t>(c.background)};
+  c.cursorRow = c.cursorColumn = 1;
+  c.dirty = true;
+}
+
+const uint8_t* framebuffer() { return consoleState().pixels; }
+
+std::string textRowText(int row) {
+  std::string text(kTextColumns, ' ');
+  if (row < 1 || row > kTextRows) return text;
+  for (int col = 0; col < kTextColumns; ++col) text[col] = consoleState().cells[row - 1][col].ch;
+  return text;
+}

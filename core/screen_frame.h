@@ -1,0 +1,41 @@
+// The frame around the map and list screens: the top status line (row 1), the status line (row 23),
+// the flag line (row 24), the menu and message row (row 25), the prompt box used for every typed
+// answer, and the channel-load meter. Called by start-up, the main loop, the key handler and every
+// Part that asks the operator something.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Pixel row of the top and bottom of a text row (1-based), from the current row height.
+int rowTop(int row);
+int rowBottom(int row);
+// A box around text rows first..last, pixels x1..x2, in a colour (0 erases it).
+void boxRows(int firstRow, int lastRow, int x1, int x2, int colour);
+// Prints text at row, column (1-based) in the current colours.
+void printAt(int row, int column, std::string_view text);
+// Blanks `count` columns of a row from a column on.
+void blankAt(int row, int column, int count);
+
+// The prompt box on row 23: open, ask, close.
+void openPromptBox();
+void closePromptBox();
+// Opens the prompt box, prints the question, reads the answer (kept in app.lastInput), closes it.
+std::string askInPromptBox(std::string_view question);
+// Shows a menu on row 25 and waits at most 20 s for one key, upper-cased; Enter or the time-out
+// give "". Stores the answer in app.lastKey.
+std::string menuPrompt(std::string_view text);
+// Shows a text on row 25 inside a box of a colour (banners and warnings).
+void showRow25(std::string_view text, int colour);
+
+// Texts of the status lines, so they can be checked without drawing.
+std::string statusLineText();
+std::string flagLineText();   // also forces transmitEnabled off without a TNC
+std::string toGoText(float seconds);  // a transmit timer on the top status line
+
+void drawStatusLine();  // row 23, then the flag line, then the status box
+void drawFlagLine();    // row 24 and its box
+void drawTopStatus();   // row 1; every housekeeping pass
+void measureChannelLoad();  // every 15 s from the housekeeping pass
+void showResumed();     // after a cancelled quit
+void showViewBanner();  // the VIEW mode banner on row 25

@@ -1,0 +1,35 @@
+// The quit screen and the backup written on the way out.
+#include "files/backup_file.h"
+
+#include <cctype>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/screen_frame.h"
+#include "tnc/tnc_control.h"
+
+void saveBackup(const std::string&) {}
+
+bool quitWithBackup() {
+  clearScreen();
+  printLine(" All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD");
+  printLine(" command.  To also save a Track History and Beacon log, you must give a name");
+  printLine(" other than BACKUP or do a FILE-SAVE before you Quit, so that unique BK, LOG");
+  printLine(" and HST files are saved.  Filenames include the date/time as follows:");
+  printLine("");
+  printLine("       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST");
+  printAt(10, 1, " Hit RETURN to go back to program.  Hit Q to quit..");
+  std::string key;
+  while ((key = readKey()).empty()) {
+    // Closing the window again while the question stands confirms it.
+    if (takeCloseRequest()) {
+      key = "Q";
+      break;
+    }
+    waitFor(0.05, [] { return keyWaiting() || closeRequestPending(); });
+  }
+  if (key.size() != 1 || std::toupper(static_cast<unsigned char>(key[0])) != 'Q') return false;
+  restoreTncOnQuit();
+  saveBackup("BACKUP.BK");
+  endProgram(0);
+}

@@ -1,0 +1,4 @@
+// Call sites of the log files that do nothing yet.
+#include "files/track_logs.h"
+
+void writeLogEntry() {}

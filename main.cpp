@@ -1,0 +1,99 @@
+// The vexa program: reads the options, starts the platform (window or headless script run) and
+// runs the station until it ends.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/startup.h"
+#include "tnc/demo.h"
+#include "tnc/serial.h"
+
+static const char kUsage[] =
+    "usage: vexa [options] [/XXX]\n"
+    "  /XXX            use the configuration file CFIG62.XXX (default CFIG62.VEX)\n"
+    "  --dir DIR       station directory (default $VEXA_HOME, else the current directory)\n"
+    "  --tnc PORT      TNC port instead of the configured one: a device (/dev/ttyUSB0),\n"
+    "                  COM1: or COM2:, tcp:HOST:PORT, sim (the simulated TNC) or NONE\n"
+    "  --com1 DEV      device behind COM1: (default $VEXA_COM1, else /dev/ttyS0)\n"
+    "  --com2 DEV      device behind COM2: (default $VEXA_COM2, else /dev/ttyS1)\n"
+    "  --scale N       window scale factor (default: the largest that fits)\n"
+    "  --fullscreen    fill the screen\n"
+    "  --cga           a display without the 640x350 mode (640x200, 16 colours)\n"
+    "  --mono          a display with neither 16-colour mode (640x200, 2 colours)\n"
+    "  --headless      no window: run a script in virtual time (needs --script)\n"
+    "  --script FILE   the script of a headless run (- = standard input)\n"
+    "  --realtime      a script run on the real clock (to drive real devices)\n"
+    "  --demo          the demo station: its own directory and the simulated TNC\n"
+    "  --help          this text\n";
+
+int main(int argc, char** argv) {
+  PlatformOptions options;
+  std::string commandLine;
+  bool demo = false;
+  auto needValue = [&](int& i) -> const char* {
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "vexa: %s needs a value\n%s", argv[i], kUsage);
+      std::exit(2);
+    }
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--demo") {
+      demo = true;
+    } else if (arg == "--dir") {
+      options.stationDir = needValue(i);
+    } else if (arg == "--tnc") {
+      setTncPortOverride(needValue(i));
+    } else if (arg == "--com1") {
+      setComDevice(1, needValue(i));
+    } else if (arg == "--com2") {
+      setComDevice(2, needValue(i));
+    } else if (arg == "--scale") {
+      options.scale = std::atoi(needValue(i));
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--cga") {
+      options.cga = true;
+    } else if (arg == "--mono") {
+      options.cga = options.mono = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--script") {
+      options.scriptPath = needValue(i);
+    } else if (arg == "--realtime") {
+      options.realtime = true;
+    } else if (!arg.empty() && arg[0] == '/') {
+      commandLine += " " + arg;
+    } else {
+      std::fprintf(stderr, "vexa: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (options.headless && options.scriptPath.empty()) {
+    std::fprintf(stderr, "vexa: --headless needs --script FILE\n");
+    return 2;
+  }
+  if (demo && options.stationDir.empty() && prepareDemoDirectory(options.stationDir) != 0) return 1;
+  if (options.stationDir.empty()) {
+    const char* home = std::getenv("VEXA_HOME");
+    options.stationDir = home && *home ? home : ".";
+  }
+  if (!startPlatform(options)) return 1;
+
+  int exitCode = 0;
+  try {
+    startUp(commandLine);
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  finishScript();
+  stopPlatform();
+  return exitCode;
+}

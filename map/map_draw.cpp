@@ -1,0 +1,220 @@
+// The map redraw, map labels, the feature switches and their menu, and the zoom keys. Owns the
+// feature switches and the plots flag as private state; writes the screen, the slot use counts and
+// app.pixelsPerDegreeY (through the projection). Called by showMap, the key dispatcher (zoom keys,
+// FEATURES) and the border display (labels).
+#include "map/map_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/screen_frame.h"
+#include "map/map_file.h"
+#include "map/map_list.h"
+#include "map/map_view.h"
+#include "map/projection.h"
+#include "map/symbols.h"
+
+namespace {
+
+MapFeatures features;
+bool plotsHide = false;
+
+// A fractional pixel coordinate as the drawing primitives take it: the nearest whole number
+// (a half to the even neighbour), held inside the range a screen coordinate can use.
+int pixel(float v) {
+  if (!(v == v)) return -32768;
+  return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0f, 32767.0f)));
+}
+
+int nearestInt(float v) { return pixel(v); }
+
+// The vectors of a slot, each record mapped with one multiply-add per axis.
+void drawVectors(const MapSlot& slot) {
+  const float ky = mapPixelsPerDegree() / slot.unitsPerDegree;
+  const float kx = ky * mapXFactor();
+  const float x0 = lonToX(slot.originLon);
+  const float y0 = latToY(slot.originLat);
+  LineStyle style{true, 15, false};
+  bool penUp = true;  // a control record starts a new polyline
+  int lastX = 0, lastY = 0;
+  for (int i = 1; i <= slot.count; ++i) {
+    const MapRecord& r = slot.records[i];
+    if (isControlRecord(r)) {
+      style = filterLineCode(r.y, bordersShown());
+      penUp = true;
+      continue;
+    }
+    const int x = pixel(r.x * kx + x0);
+    const int y = pixel(r.y * ky + y0);
+    if (!penUp && style.visible)
+      drawLine(lastX, lastY, x, y, style.colour, LineShape::Line, style.dashed ? 0x00FF : 0xFFFF);
+    lastX = x;
+    lastY = y;
+    penUp = false;
+  }
+}
+
+// Row 25, column 16: the length 200 pixels stand for, and the 200-pixel bar under it.
+void drawScaleBar() {
+  const float vs = app.verticalScale;
+  std::string text = "|<--" + formatNumber(app.mapView.range) + "Statute Mi -->";
+  if (text.size() < 24) text.resize(24, ' ');
+  printAt(25, 16, text + "|");
+  drawLine(120, pixel(348 * vs), 320, pixel(349 * vs), 14, LineShape::Box);
+}
+
+void drawFeaturesLegend() {
+  const MapFeatures& f = features;
+  if (f.all && f.borders && f.calls && f.headings && f.labels && f.roads && f.water) return;
+  std::string text = " Features OFF = ";
+  const struct {
+    bool on;
+    const char* letter;
+  } items[] = {{f.all, "A "},    {f.borders, "B "}, {f.calls, "C "}, {f.headings, "H "},
+               {f.labels, "L "}, {f.roads, "R "},   {f.water, "W "}};
+  for (const auto& item : items)
+    if (!item.on) text += item.letter;
+  printAt(1, 18, text);
+  drawLine(136, 0, 384, pixel(14 * app.verticalScale) - 1, 14, LineShape::Box);
+}
+
+void drawTrackMemoryNote() {
+  printAt(25, 54, "Track Memory is" + formatNumber(std::floor(app.trackCount / 2.0)) + "% full.");
+  drawLine(416, rowTop(25), 639, rowBottom(25), 4, LineShape::Box);
+}
+
+}  // namespace
+
+MapFeatures& mapFeatures() { return features; }
+void resetMapFeatures() {
+  features = MapFeatures{};
+  plotsHide = false;
+}
+int mapTextColour() { return features.tint ? 8 : 15; }
+bool& plotsHideVectors() { return plotsHide; }
+
+LineStyle filterLineCode(int code, bool bordersAreShown) {
+  LineStyle s{true, code, false};
+  if ((code == 12 || code == 4 || code == 7) && !features.roads) s.visible = false;
+  if (code == 3 && !features.water) s.visible = false;
+  if (code == 6 && !features.borders) s.visible = false;
+  if (code > 8 && (features.dim || bordersAreShown)) s.colour = code - 8;
+  s.dashed = s.colour == 8;
+  return s;
+}
+
+void drawLockFrame(int colour) {
+  drawLine(1, 1, 639, pixel(336 * app.verticalScale), colour, LineShape::Box);
+}
+
+void redrawMap() {
+  if (!noClearOnce()) clearScreen();
+  if (lockedSlot() != -1) setSlotInUse(lockedSlot());
+  setNoClearOnce(false);
+  updateMapScale();
+  MapSlot& slot = mutableMapSlot(slotInUse());
+
+  printAt(1, 54, " ReDrawing " + slot.name.str());
+  drawMapLabels();
+  const bool tooCoarse = !(slot.unitsPerDegree > 0) || 320 / slot.unitsPerDegree > app.mapView.range;
+  if (features.all && !tooCoarse && !plotsHide) drawVectors(slot);
+  slot.useCount += 1;
+
+  drawScaleBar();
+  drawFeaturesLegend();
+  drawMapBorders();
+  drawTrackMemoryNote();
+  if (lockedSlot() != -1) drawLockFrame(15);
+}
+
+void drawMapLabels() {
+  if (!features.labels) return;
+  const MapSlot& slot = mapSlot(slotInUse());
+  for (int k = 1; k <= slot.labelCount; ++k) {
+    const MapLabel& label = slot.labels[k];
+    if (label.maxRange >= app.mapView.range)
+      drawMapLabel(lonToX(label.longitude), latToY(label.latitude), label.name.trimmed(), 0);
+  }
+}
+
+void drawMapLabel(float x, float y, std::string_view text, int rowShift) {
+  if (!text.empty() && text[0] == '$') {
+    const char code = text.size() > 1 ? text[1] : ' ';
+    const char c = text.size() > 2 ? text[2] : '0';
+    const int colour = (c >= '0' && c <= '9') ? c - '0' : static_cast<unsigned char>(c) - 55;
+    drawSymbol(code, 0, 0, pixel(x), pixel(y), colour);
+    text = text.size() > 3 ? text.substr(3) : std::string_view();
+  }
+  const float vs = app.verticalScale;
+  const float length = static_cast<float>(text.size());
+  if (text.empty() || !(28 * vs < y && y < 349 * vs && 8 * length + 8 < x && x < 632)) return;
+  const int row = nearestInt(y / (14 * vs) - rowShift);
+  const int column = nearestInt(x / 8 - length);
+  if (row < 1 || row > kTextRows || column < 1) return;
+  printAt(row, column, text);
+}
+
+void zoom(float factor) {
+  app.mapView.range *= factor;
+  app.mapView.latitude = app.cursorLat;
+  app.mapView.longitude = app.cursorLon;
+  selectMap();
+}
+
+void zoomOutKey() { zoom(2); }
+void zoomInKey() { zoom(0.5f); }
+void zoomOutFarKey() { zoom(8); }
+void zoomInFarKey() { zoom(0.125f); }
+void recentreKey() { zoom(1); }
+
+void featuresMenu() {
+  const std::string key =
+      menuPrompt("FEATURES: All, Borders, Calls, Dim, Headings, Labels, Roads, Water, Tint");
+  blankAt(1, 18, 32);
+  blankAt(25, 1, 80);
+  int result = key.empty() ? 0 : 1;
+  MapFeatures& f = features;
+  switch (key.empty() ? 0 : key[0]) {
+    case 'D': f.dim = !f.dim; break;
+    case 'W': f.water = !f.water; break;
+    case 'R': f.roads = !f.roads; break;
+    case 'B': f.borders = !f.borders; break;
+    case 'C':
+      f.calls = !f.calls;
+      if (f.calls) result = 2;
+      break;
+    case 'L':
+      f.labels = !f.labels;
+      if (f.labels) result = 3;
+      break;
+    case 'H':
+      f.headings = !f.headings;
+      if (f.headings) result = 2;
+      break;
+    case 'T':
+      if (app.displayAdapter != "CGA") {
+        f.tint = !f.tint;
+        // The tinted background is a palette change the platform does not offer yet; the text
+        // colour changes alone.
+        if (f.tint) setTextColours(8, 0);
+        else setTextColours(15, 0);
+      }
+      break;
+    case 'A':
+      f.all = !f.all;
+      if (f.all) {
+        f.borders = f.calls = f.headings = f.labels = f.roads = f.water = true;
+        f.dim = false;
+      } else {
+        f.labels = f.roads = f.water = false;
+      }
+      break;
+    default: break;
+  }
+  if (result == 1) selectMap();
+  else if (result == 2) plotAllStations();
+  else if (result == 3) drawMapLabels();
+}

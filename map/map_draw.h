@@ -1,0 +1,64 @@
+// Drawing the map screen: the full redraw (vectors through the line-code filter, labels, scale bar,
+// features legend, borders, track-memory note, lock frame), map labels and "$" symbol labels, the
+// feature switches and their FEATURES menu, and the zoom keys. The feature switches and the plot
+// flag below are private state of map_draw.cpp, read through these functions; showMap calls
+// redrawMap (declared in map/map_view.h).
+#pragma once
+
+#include <string_view>
+
+// The FEATURES switches; all on at start-up except dim and tint.
+struct MapFeatures {
+  bool all = true;       // A: false draws no map vectors
+  bool borders = true;   // B: false hides line code 6
+  bool calls = true;     // C: callsigns beside station symbols
+  bool dim = false;      // D: line codes above 8 drawn 8 lower
+  bool headings = true;  // H: course lines of moving stations
+  bool labels = true;    // L: false hides map labels
+  bool roads = true;     // R: false hides line codes 4, 7 and 12
+  bool water = true;     // W: false hides line code 3
+  bool tint = false;     // T: text colour 8 on a light background (not on CGA)
+};
+MapFeatures& mapFeatures();
+// Back to the start-up switches (start-up and tests).
+void resetMapFeatures();
+// The colour map text is printed in: 15, or 8 while Tint is on (symbol marks test it).
+int mapTextColour();
+
+// Set by the PLOTS menu while a DF, overlay, heard, not-heard or power-height-gain plot is on: the
+// redraw then draws no map vectors. The space bar clears it.
+bool& plotsHideVectors();
+
+// The line code filter met at a control record: whether lines of `code` are drawn, and the code
+// lowered by 8 above 8 while Dim is on or the map borders are shown. `bordersShown` comes from
+// the map list.
+struct LineStyle {
+  bool visible;
+  int colour;
+  bool dashed;  // the filtered code is 8
+};
+LineStyle filterLineCode(int code, bool bordersShown);
+
+// Prints the labels of the slot in use whose maximum range is at least the range (unless Labels
+// is off). Called by redrawMap and the FEATURES menu.
+void drawMapLabels();
+// Places one label with its text ending just left of (x, y), rowShift text rows higher; a text
+// "$" + code + colour + rest first draws that symbol at (x, y) and then prints the rest. Also used
+// for the map names on borders.
+void drawMapLabel(float x, float y, std::string_view text, int rowShift);
+
+// The lock frame from (1, 1) to (639, 336 x verticalScale); colour 0 erases it.
+void drawLockFrame(int colour);
+
+// The zoom keys: range x factor, map centre to the cursor, selectMap. PgUp 2, PgDn 0.5,
+// Ctrl-PgUp 8, Ctrl-PgDn 0.125, Home 1. The caller keeps them for screens that do not page a list.
+void zoom(float factor);
+void zoomOutKey();     // PgUp
+void zoomInKey();      // PgDn
+void zoomOutFarKey();  // Ctrl-PgUp
+void zoomInFarKey();   // Ctrl-PgDn
+void recentreKey();    // Home
+
+// The FEATURES item of the MAP menu: one key toggles a switch, then the map is redrawn, the
+// stations replotted, or the labels printed again, as the switch needs.
+void featuresMenu();

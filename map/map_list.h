@@ -1,0 +1,86 @@
+// The map list and map selection: reading the map list file, choosing the map that fits the view,
+// showing it (load, redraw, replot), the borders and hierarchy display, the stored views, Altmap,
+// Overlay, Lock, changing the map list, the view that fits all stations, and the start-up load that
+// copies the default map set into a new station directory. The list, the current and alternate
+// map, the border switches and the station-display restriction are private state of
+// map_list.cpp, read through the functions below.
+#pragma once
+
+#include <string>
+
+#include "map/map_file.h"
+
+constexpr int kMapListLimit = 170;  // entries 1..170; reading stops at 170 accepted entries
+
+struct MapListEntry {
+  MapName name;     // map file name in MAPS, 12 columns
+  float lat = 0;    // centre of the covered area, degrees north
+  float lon = 0;    // degrees, west positive
+  float range = 0;  // half the covered height in minutes of latitude; the map's natural range
+};
+
+const MapListEntry& mapListEntry(int index);  // 1..mapListCount()
+int mapListCount();
+int currentMap();    // index of the map in use
+int alternateMap();  // the map chosen before currentMap by the last selection
+// The name of the map in use, trailing blanks removed.
+std::string currentMapName();
+// Empties the list and the selection state (start-up and tests).
+void resetMapList();
+// The whole map subsystem back to its start-up state: list, slots, feature switches (tests).
+void resetMapState();
+
+// Border display switches; both false at start-up, cleared by the space bar and on leaving the map.
+bool bordersShown();
+bool hierarchyShown();
+// Clears the map drawing switches (borders, hierarchy); called when the operator leaves the map.
+void resetMapDrawingSwitches();
+
+// The station-display restriction: 0 none, 'L' only the latest stations, else one symbol code.
+// plotStation takes it as its filter code; Altmap and the space bar lift it.
+char displayRestriction();
+void setDisplayRestriction(char code);
+
+// Reads the file named by app.mapListFileName into the list and presetViews slot 1, then selects
+// and shows a map. A missing file keeps the old list ("FILE NOT FOUND") when a map centre exists,
+// and otherwise ends the program. Called at start-up and by changeMapList.
+void readMapList();
+// Start-up step 10: when the station directory holds no map list, copies the default set
+// (MAPLIST.VEX and MAPS) into it from the program's data directory and says so on row 25; then
+// readMapList.
+void loadMapListAtStartUp();
+// The directory the default map set is copied from ("" when none is found): VEXA_DATA_DIR/maps,
+// else ../share/vexa/maps beside the executable.
+std::string defaultMapSetDirectory();
+// Copies MAPLIST.VEX and the files of MAPS from `sourceDir` into the station directory, never
+// replacing a file already there; returns the number of files copied.
+int copyDefaultMapSet(const std::string& sourceDir);
+
+// Picks currentMap and alternateMap for app.mapView (the last fitting entry in list order wins),
+// sets app.currentScreen to "MAP" and the projection's cosLat, then showMap. Every view change
+// ends here.
+void selectMap();
+// Finds or loads the current map, clamps the range to 0.125..8192, redraws, puts the cursor on the
+// centre, replots every P-list entry and re-hooks a hooked station.
+void showMap();
+// Plots every P-list entry from 0 (the own station) to the last, with the display restriction.
+void plotAllStations();
+// The centre crosses of the maps near the range and, while the borders are shown, their frames and
+// names; called at the end of every redraw and by the B, H and F3 commands.
+void drawMapBorders();
+
+// ---- the view commands, one per key ----
+void endKey();                     // End: the saved view
+// recallPresetView (digits 1 3 5 7 9) is declared in map/map_view.h.
+void saveViewCommand();            // MAP S: store the view in preset slot 3, 5, 7 or 9
+void fitAllStations();             // F9: a view that holds every station
+void altMapCommand();              // MAP A: swap to the alternate map
+void overlayCommand();             // MAP O: the alternate map drawn over the one on screen
+void lockCommand();                // MAP L: lock or unlock the map on screen
+void bordersCommand();             // MAP B: borders of the listed maps
+void hierarchyCommand();           // MAP H: borders as a hierarchy
+void halveBorderRangeKey();        // F3
+void doubleBorderRangeKey();       // F4
+void clearMapOverlaysKey();        // space: borders, plots and restriction off, fresh map
+void redrawKeepingOverlaysKey();   // # and *: fresh map, overlays kept
+void changeMapList();              // FILE C: another map list extension

@@ -1,0 +1,203 @@
+// Plotting P-list entries on the map: colour rules, dead reckoning, area-object corners, figure,
+// course line and callsign label, and the two calls of the position store. Private state: the
+// course line of the last replayed plot (erased before the next one).
+#include "map/plot_station.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/screen_frame.h"
+#include "map/map_draw.h"
+#include "map/map_list.h"
+#include "map/projection.h"
+#include "map/symbols.h"
+#include "map/tracking.h"
+#include "nav/position_text.h"
+#include "packets/pending_handlers.h"
+#include "packets/records.h"
+#include "packets/report_decoding.h"
+
+namespace {
+
+// The course line of the last replayed plot, erased by the next one.
+struct CourseLine {
+  bool drawn = false;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+CourseLine replayLine;
+
+int toPixel(double v) {
+  if (!(v == v)) return -32768;
+  return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0, 32767.0)));
+}
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string upper(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A fixed field read as a number; "%" (unknown) and other non-numbers read 0.
+float fieldValue(std::string_view field) {
+  if (field.find('%') != std::string_view::npos) return 0;
+  return static_cast<float>(leadingNumber(field));
+}
+
+// The receive stamp (columns 11-16) as an 8-character stamp without type or zone mark.
+float receiveAge(const Record80& record) {
+  std::string stamp = " ";
+  stamp += recordStamp(record);
+  stamp += ' ';
+  return reportAgeHours(stamp);
+}
+
+}  // namespace
+
+CourseSpeed readCourseSpeed(const Record80& record) {
+  CourseSpeed cs;
+  const char separator = colChar(record, 48);
+  if (separator == '/' || separator == '@' || separator == '1') {
+    cs.course = fieldValue(plistCourse(record));
+    cs.speed = fieldValue(plistSpeed(record));
+    if (separator == '1') cs.speed += 1000;
+    cs.commentColumn = 53;
+    return cs;
+  }
+  const std::string_view code = col(record, 45, 47);
+  if (plistSymbol(record) == '\\' || code == "PHG" || code == "DFS" || code == "Pwr")
+    cs.commentColumn = 53;
+  return cs;
+}
+
+float reportAge(const Record80& record) {
+  if (!allDigits(plistReportStamp(record))) return receiveAge(record);
+  return reportAgeHours(plistTypeStamp(record));
+}
+
+int stationColour(const Record80& record, bool replay, int variant) {
+  const char type = plistReportType(record);
+  const char symbol = plistSymbol(record);
+  int colour = 12;
+  if (type == '@' || type == '!' || type == 'z') colour = 15;
+  if (type == '*') colour = 13;
+  if (type == '[' || type == '/') colour = 7;
+  if (type == '_') colour = 6;
+  if (variant == 1 && app.dxClusterMode) colour = 12;
+  if (variant == 2) colour = 1;
+  if (symbol == '_') colour = 9;
+  if (upper(col(record, 45, 48)) == "WIDE" || upper(col(record, 53, 56)) == "WIDE") colour = 10;
+  if (symbol == '_') colour = checkWeatherAlarm(record.view(), colour);
+  if (receiveAge(record) > 2 && app.fadeEnabled) colour = 8;
+  if (type == '+') colour = 14;
+  if (replay) colour = 11;
+  return colour;
+}
+
+void drawCallLabel(int x, int y, char symbol, float age, bool marked, const Record80& record) {
+  const float vs = app.verticalScale;
+  if (!(x < 616 && 14 * vs < y && y < 349 * vs && x > 8)) return;
+  const float range = app.mapView.range;
+  if (symbol == 'q' && range < 128) return;
+  if (symbol == '?' && range < 8) return;
+  if ((symbol == 'i' || symbol == 'c') && range < 512) return;
+  if (symbol == ' ') return;
+  if (app.lastKey == "J" && age > 2) return;
+  if (!(marked || app.lastKey != "*")) return;
+  std::string call = std::string(col(record, 1, 9));
+  while (!call.empty() && call.back() == ' ') call.pop_back();
+  const int room = static_cast<int>(std::nearbyint((616.0 - x) / 8));
+  if (room <= 0) return;
+  if (static_cast<int>(call.size()) > room) call.resize(static_cast<size_t>(room));
+  const int row = static_cast<int>(std::nearbyint(y / (14.0 * vs)));
+  const int column = static_cast<int>(std::nearbyint(x / 8.0 + 3));
+  if (call.empty() || row < 1 || row > kTextRows || column > kTextColumns) return;
+  printAt(row, column, call.substr(0, static_cast<size_t>(kTextColumns - column + 1)));
+}
+
+void plotStation(const Record80& record, bool replay, bool marked, char filterCode, int colourIndex,
+                 int variant) {
+  (void)colourIndex;  // the power-height-gain and DF drawings choose their colours with it
+  if (replay && replayLine.drawn) {
+    drawLine(replayLine.x1, replayLine.y1, replayLine.x2, replayLine.y2, 0);
+    replayLine.drawn = false;
+  }
+  char type = ' ', symbol = ' ';
+  float lat = 0, lon = 0;
+  parsePosition(record, type, lat, lon, symbol);
+  const CourseSpeed cs = readCourseSpeed(record);
+  int colour = stationColour(record, replay, variant);
+  if (type == '-') symbol = ' ';  // a killed object keeps its place but shows no figure
+
+  if (lat == 0 && lon == 0) return;
+  const bool shown = filterCode == 0 || marked || symbol == filterCode || app.lastKey == "*" ||
+                     (filterCode == 'L' && colour != 8);
+  if (!shown) return;
+
+  double x = lonToX(lon), y = latToY(lat);
+  float courseOrY2 = cs.course, speedOrX2 = cs.speed;
+  const float age = reportAge(record);
+  if (cs.course != 0 && cs.speed != 0 && symbol != '_') {
+    if (symbol == 'l') {
+      const int t = static_cast<int>(cs.course / 100), c = static_cast<int>(cs.speed / 100);
+      const float a = cs.course - 100.0f * t, b = cs.speed - 100.0f * c;
+      colour = 10 * c + t;
+      courseOrY2 = latToY(lat + a * a / 6000);
+      speedOrX2 = lonToX(t == 6 ? lon - b * b / 6000 : lon + b * b / 6000);
+    } else if (app.drEnabled) {
+      const float distance = std::min(cs.speed * age, 4 * app.mapView.range);
+      const float angle = (90 - cs.course) / 57.3f;
+      const float dLat = std::sin(angle) * distance / 60;
+      const float dLon = std::cos(angle) * distance / (mapCosLat() * 60);
+      drawCircle(toPixel(x), toPixel(y), 3, 15);
+      const double drX = lonToX(lon - dLon), drY = latToY(lat + dLat);
+      drawLine(toPixel(x), toPixel(y), toPixel(drX), toPixel(drY), 7);
+      x = drX;
+      y = drY;
+      if (colour != 6 && colour != 8) colour = 11;
+    }
+  }
+
+  const int px = toPixel(x), py = toPixel(y);
+  drawSymbol(symbol, courseOrY2, speedOrX2, px, py, colour);
+
+  if (mapFeatures().headings && cs.course != 0 && cs.speed >= 0) {
+    const double length = 9 * std::log(cs.speed + 2.0);
+    const double angle = (90 - cs.course) / 57.3;
+    const int ex = toPixel(x + std::cos(angle) * length / mapCosLat());
+    const int ey = toPixel(y - std::sin(angle) * length * app.verticalScale);
+    if (symbol != ' ' && symbol != 'l') {
+      drawLine(px, py, ex, ey, 15);
+      if (replay) replayLine = CourseLine{true, px, py, ex, ey};
+    }
+  }
+
+  if (mapFeatures().calls) drawCallLabel(px, py, symbol, age, marked, record);
+}
+
+void plotOldPosition(int index, const Record80& oldRecord) {
+  if (app.currentScreen != "MAP" || index < 0 || index >= kListSlots) return;
+  plotStation(oldRecord, false, app.specialMark[static_cast<size_t>(index)] != 0,
+              displayRestriction(), 0, 2);
+}
+
+void plotPositionChange(int index) {
+  if (app.currentScreen != "MAP" || index < 0 || index > app.plistCount) return;
+  const Record80& entry = app.plist[static_cast<size_t>(index)];
+  plotStation(entry, false, app.specialMark[static_cast<size_t>(index)] != 0, displayRestriction(),
+              0, 1);
+  if (index != app.trackedIndex) return;
+  char type = ' ', symbol = ' ';
+  float lat = 0, lon = 0;
+  parsePosition(entry, type, lat, lon, symbol);
+  if (lat == 0 && lon == 0) return;
+  if (autoTrack(true, lat, lon)) selectMap();
+}

@@ -1,0 +1,175 @@
+// Position texts and their numeric form, the NMEA latitude/longitude fields and the manual
+// position entry. Stateless; the entry dialog uses the prompt box.
+#include "nav/position_text.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/screen_frame.h"
+
+double leadingNumber(std::string_view text) {
+  // Spaces are skipped anywhere; the number ends at the first character that cannot continue it.
+  // Digits are gathered into a whole number and scaled once, exact for up to 15 digits.
+  bool negative = false, seenDigit = false, seenPoint = false, seenSign = false;
+  double mantissa = 0;
+  int decimals = 0;
+  for (char ch : text) {
+    if (ch == ' ') continue;
+    if (ch >= '0' && ch <= '9') {
+      mantissa = mantissa * 10 + (ch - '0');
+      if (seenPoint) ++decimals;
+      seenDigit = true;
+    } else if (ch == '.' && !seenPoint) {
+      seenPoint = true;
+    } else if ((ch == '-' || ch == '+') && !seenSign && !seenDigit && !seenPoint) {
+      negative = ch == '-';
+      seenSign = true;
+    } else {
+      break;
+    }
+  }
+  if (!seenDigit) return 0;
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const double value = mantissa / scale;
+  return negative ? -value : value;
+}
+
+void parsePosition(const Record80& record, char& reportType, float& lat, float& lon, char& symbol) {
+  reportType = colChar(record, 18);
+  symbol = colChar(record, 44);
+  const double latDeg = leadingNumber(col(record, 26, 27));
+  const double latMin = leadingNumber(col(record, 28, 32));
+  const double lonDeg = leadingNumber(col(record, 35, 37));
+  const double lonMin = leadingNumber(col(record, 38, 42));
+  const char ns = static_cast<char>(std::toupper(static_cast<unsigned char>(colChar(record, 33))));
+  if (ns == 'N') lat = static_cast<float>(latDeg + latMin / 60);
+  if (ns == 'S') lat = static_cast<float>(-latDeg - latMin / 60);
+  double west = lonDeg + lonMin / 60;
+  if (std::toupper(static_cast<unsigned char>(colChar(record, 43))) == 'E') west = -west;
+  lon = static_cast<float>(west);
+}
+
+// Degrees (absolute value) to degree digits and "MM.mm": the minutes are first brought to seven
+// significant digits, then cut after the second decimal.
+static std::string degreesMinutes(float value, int degreeDigits) {
+  float a = std::fabs(value);
+  if (!(a < 100000.0f)) a = 0;  // not a number or far out of range
+  int degrees = static_cast<int>(a);
+  const float minutes = (a - static_cast<float>(degrees)) * 60.0f;
+  // Seven significant digits as decimal digits: mantissa m (7 digits) times 10^(e - 6).
+  char sci[32];
+  std::snprintf(sci, sizeof sci, "%.6e", static_cast<double>(minutes));
+  const long mantissa = std::strtol(std::string(1, sci[0]).append(sci + 2, 6).c_str(), nullptr, 10);
+  const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+  // Hundredths of a minute, cut (not rounded): m * 10^(e - 4).
+  long hundredths = mantissa;
+  for (int e = exponent - 4; e < 0; ++e) hundredths /= 10;
+  for (int e = exponent - 4; e > 0; --e) hundredths *= 10;
+  if (hundredths >= 6000) {  // 59.9999999 minutes reads as 60.00: carry into the degrees
+    hundredths -= 6000;
+    degrees += 1;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%0*d%02ld.%02ld", degreeDigits, degrees, hundredths / 100,
+                hundredths % 100);
+  return text;
+}
+
+void formatPosition(float lat, float lon, std::string& latText, std::string& lonText) {
+  latText = degreesMinutes(lat, 2) + (lat >= 0 ? "N" : "S");
+  lonText = degreesMinutes(lon, 3) + (lon >= 0 ? "W" : "E");
+}
+
+std::string positionText(float lat, float lon) {
+  std::string latText, lonText;
+  formatPosition(lat, lon, latText, lonText);
+  return latText + "/" + lonText;
+}
+
+bool positionKnown(const Record80& record) { return col(record, 26, 32) != "0000.00"; }
+
+void nextNmeaField(std::string_view line, int& fieldCursor, bool& fieldError) {
+  if (!(fieldCursor > 0 && fieldCursor < 100)) {
+    fieldError = true;
+    printLine(" Can't find comma ");
+    fieldCursor = 1;
+    return;
+  }
+  const size_t comma = static_cast<size_t>(fieldCursor) - 1 < line.size()
+                           ? line.find(',', static_cast<size_t>(fieldCursor) - 1)
+                           : std::string_view::npos;
+  if (comma == std::string_view::npos) fieldError = true;
+  else fieldCursor = static_cast<int>(comma) + 2;
+  const size_t at = static_cast<size_t>(fieldCursor) - 1;
+  if (at < line.size() && line[at] == ',') fieldError = true;
+}
+
+// Up to n characters of the line from a 1-based position.
+static std::string_view fieldText(std::string_view line, int from, size_t n) {
+  const size_t at = static_cast<size_t>(std::max(from, 1)) - 1;
+  if (at >= line.size()) return {};
+  return line.substr(at, n);
+}
+
+std::string readNmeaLatLon(std::string_view line, int& fieldCursor, bool& fieldError) {
+  std::string text;
+  nextNmeaField(line, fieldCursor, fieldError);
+  text += fieldText(line, fieldCursor, 7);
+  nextNmeaField(line, fieldCursor, fieldError);
+  text += fieldText(line, fieldCursor, 1);
+  text += "/";
+  nextNmeaField(line, fieldCursor, fieldError);
+  text += fieldText(line, fieldCursor, 8);
+  nextNmeaField(line, fieldCursor, fieldError);
+  text += fieldText(line, fieldCursor, 1);
+  if (fieldError) {
+    std::string shown = text.substr(0, 19);
+    shown.resize(19, ' ');
+    printAt(1, 17, " BAD NMEA L/L: " + shown);
+    drawLine(132, 0, 402, static_cast<int>(14 * app.verticalScale), 12, LineShape::Box);
+  }
+  return text;
+}
+
+// Writes text over the position from a 1-based column without changing its length.
+static void overwrite(std::string& position, size_t from, std::string_view text) {
+  for (size_t i = 0; i < text.size() && from - 1 + i < position.size(); ++i)
+    position[from - 1 + i] = text[i];
+}
+
+static std::string upperCase(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+void enterPosition(std::string& position) {
+  // A text of another length could never be accepted: bring it to 18 characters first.
+  if (position.size() != kUnknownPosition.size()) {
+    const std::string given = position;
+    position = std::string(kUnknownPosition);
+    overwrite(position, 1, given);
+  }
+  for (;;) {
+    std::string answer = askInPromptBox("Latitude (" + position.substr(0, 8) + ")");
+    if (!answer.empty()) {
+      overwrite(position, 1, "0000.00");
+      overwrite(position, 1, upperCase(answer));
+    }
+    answer = askInPromptBox("Longitude (" + position.substr(9) + ")");
+    if (!answer.empty()) {
+      overwrite(position, 10, "00000.00");
+      overwrite(position, 10, upperCase(answer));
+    }
+    if (position.size() == 18 && leadingNumber(position.substr(9, 1)) < 2) return;
+    openPromptBox();
+    printText("BAD FORMAT! Pse include leading zeros...");
+    beep();
+    waitSeconds(2);
+  }
+}

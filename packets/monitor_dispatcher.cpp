@@ -1,0 +1,393 @@
+// The monitor-line dispatcher: the reading loop, the raw-line stage (VIEW ring, NMEA, DX listings,
+// AMTOR), the header stage with its accept rules, the routing by information characters, the
+// position tests, queries and the beacon step. Writes LATEST, ALL, raw headers, the heard log and
+// the VIEW ring; keeps the current line, its tag and the pending line here. Called by the main loop.
+#include "packets/monitor_dispatcher.h"
+
+#include <algorithm>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/screen_frame.h"
+#include "packets/line_text.h"
+#include "packets/list_screens.h"
+#include "packets/pending_handlers.h"
+#include "packets/report_decoding.h"
+#include "packets/station_lists.h"
+#include "tnc/serial.h"
+
+namespace {
+
+constexpr int kLongLine = 128;     // longer lines are not parsed
+constexpr int kShownLength = 12;   // longer lines show their tag on row 25
+constexpr int kRingLast = kViewRingUsed - 1;
+
+MonitorLine gLine;
+std::string gTag = "Hrd:";
+int gRingIndex = 0;
+std::string gPendingLine;     // a second packet split off by the ARNAV reader
+bool gDuplicate = false;      // the packet's text equals the end of the station's LATEST text
+std::string gPreview;         // the line waiting to be shown on row 25 (DTR on)
+std::string gRow25;           // the text of row 25 as the dispatcher last left it
+
+// ---- row 25 ----
+
+// The line shown on row 25 from column 5 while a handler that pauses runs (GPS sentences, ARNAV
+// records): it is drawn only before such a handler, since the tag replaces it at the end of every
+// line before the screen is ever presented otherwise.
+void showPreview() {
+  if (gPreview.empty()) return;
+  const bool ours = !gRow25.empty() && textRowText(25) == gRow25;
+  printAt(25, 5, gPreview);
+  gPreview.clear();
+  gRow25 = ours ? textRowText(25) : std::string();
+}
+
+// Row 25 cleared and the tag shown from column 1. Cells that already show the right character
+// (the dispatcher left them there) are not drawn again.
+void showTag() {
+  gPreview.clear();
+  std::string wanted(gTag.substr(0, kTextColumns));
+  wanted.resize(kTextColumns, ' ');
+  const std::string shown = textRowText(25);
+  if (!gRow25.empty() && shown == gRow25) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const char ch = wanted[static_cast<size_t>(column) - 1];
+      if (shown[static_cast<size_t>(column) - 1] != ch) printAt(25, column, std::string_view(&ch, 1));
+    }
+  } else {
+    blankAt(25, 1, kTextColumns);
+    printAt(25, 1, gTag);
+  }
+  gRow25 = std::move(wanted);
+}
+
+// The colour-14 box around text row 23 of the VIEW screen, where the newest line stands.
+void drawPositionBox() {
+  if (app.currentScreen != "VIEW") return;
+  drawLine(0, 22 * app.rowHeight, kScreenWidth - 1, 23 * app.rowHeight, 14, LineShape::Box);
+}
+
+std::string_view infoField(const MonitorLine& m) { return textFrom(m.line, m.colonPos + 1); }
+// Information character p (1-based), 0 outside.
+char infoChar(const MonitorLine& m, int p) { return charAt(m.line, m.colonPos + p); }
+
+bool acceptedDestination(std::string_view prefix) {
+  static constexpr std::string_view kDestinations[] = {"BE", "CQ", "DF", "GP", "ID", "MA",
+                                                       "QS", "SK", "SP", "WX", "VE"};
+  return std::find(std::begin(kDestinations), std::end(kDestinations), prefix) !=
+         std::end(kDestinations);
+}
+
+// ---- dispatch stage ----
+
+void beaconStep(MonitorLine& m);
+
+// The position tests; true when a position was stored.
+bool positionTests(MonitorLine& m) {
+  const char type = m.typeChar;
+  if (type == '[' || type == '@') decodeGridReport(m);
+  if (type == '@' || type == 'z') decodeTimedReport(m);
+  if (type == '*' || type == '-' || type == '/' || type == '#') decodeTimedReport(m);
+  const int bang = findFrom(m.line, 7, '!');
+  if (bang > 0 && charAt(m.line, bang + 5) == '.') decodePlainReport(m);
+  return !pendingPosit().empty();
+}
+
+void dispatchPacket(MonitorLine& m) {
+  const int accept = parseMonitorHeader(m);
+  if (accept == 0) return;
+  if (accept == 99) {
+    positionChanged(plistIndex());
+    return;
+  }
+  if (infoChar(m, 1) == '\x02') {
+    showPreview();
+    parseArnav(m, gPendingLine);
+  }
+  m.pathText = m.colonPos > m.sourceLength + 1
+                   ? std::string(midText(m.line, m.sourceLength + 2, m.colonPos - m.sourceLength - 2))
+                   : std::string();
+  m.tenthChar = infoChar(m, 10);
+  if (m.tenthChar == '_') m.line[static_cast<size_t>(m.colonPos) + 9] = '-';
+  m.typeChar = infoChar(m, 1);
+
+  const int index = findLatest(m.sourceKey);
+  if (!(index < 0 && m.tenthChar == '_')) {
+    if (index < 0) addLatest(m.sourceKey);
+    const int station = latestIndex();
+    if (!app.dxClusterMode) setRawHeader(app.rawHeaders[station], midText(m.line, 1, m.colonPos));
+    if (station > 0) {
+      const int hour = std::clamp(app.heardHour, 0, kHeardHours - 1);
+      setHeardCount(station, hour, std::min(heardCount(station, hour) + 1, kHeardCountLimit));
+    }
+  }
+
+  if (m.tenthChar == ':') {
+    setLineTag("Msg:");
+    receiveMessage(m);
+    return;
+  }
+  if (m.tenthChar == '*' || m.tenthChar == '_') reheaderObject(m);
+  m.typeChar = infoChar(m, 1);
+  if (m.typeChar != '$') {
+    if (repairGgaPacket(m)) {
+      m.lineLength = static_cast<int>(m.line.size());
+      m.typeChar = infoChar(m, 1);
+    }
+  }
+  if (m.typeChar == '$') {
+    showPreview();
+    handleNmeaSentence(m.line, m.colonPos, m.sourceKey, "/raw*");
+    setLineTag(std::string(midText(m.line, m.colonPos + 4, 3)) + ":");
+    drawPositionBox();
+    return;
+  }
+  setLineTag("VEX:");
+  m.infoText = std::string(infoField(m));
+  gDuplicate = false;
+  pendingPosit().clear();
+  if (positionTests(m)) {
+    drawPositionBox();
+    return;
+  }
+  const std::string_view info = m.infoText;
+  if (upperText(info.substr(0, 6)) == "?VEXA?") {
+    scheduleQueryResponse(1);
+    return;
+  }
+  if (startsWith(info, "?WX?")) {
+    app.positDue = clockSeconds() + randomNumber() * 10;
+    return;
+  }
+  if (startsWith(info, "Ping! ")) return;
+  beaconStep(m);
+}
+
+// The DX-cluster tests of the beacon step; true when one of them took the packet.
+bool dxClusterTests(MonitorLine& m) {
+  const std::string_view info = m.infoText;
+  const std::string_view head = info.substr(0, 6);
+  bool taken = true;
+  if (head == "DX de ") handleSpot(m, kSpotKind);
+  else if (head == "To All" || head == "To LOC" || head == "WX de " || head == "WWV de")
+    handleSpot(m, kAnnouncementKind);
+  else if (midText(info, 46, 2) == "Z ") handleMailListing(m.line, m.colonPos);
+  else if (const int de = findFrom(info, 5, " de "); de >= 5 && de <= 10) handleTalk(m);
+  else if (head == "User  ") handleUserLine(m, 0);
+  else if (head == "Locati") handleUserLine(m, 1);
+  else taken = false;
+  return taken;
+}
+
+void beaconStep(MonitorLine& m) {
+  const int station = latestIndex();
+  if (station < 0) return;  // a "_" packet of an unlisted station is not entered
+  Record120& latest = app.latestList[station];
+  const int n = m.lineLength - m.colonPos;
+  const std::string stored = latest.trimmed();
+  gDuplicate = lastChars(m.infoText, n) == lastChars(stored, n);
+
+  if (!(app.dxClusterMode && dxClusterTests(m))) {
+    if (m.destPrefix != "ID" || latestIsNew(latest) || gDuplicate) {
+      // The entry keeps its own key (an object's packet updates the sender's entry).
+      const std::string key(recordKey(latest));
+      latest = makeListRecord(key, app.receiveStamp, m.infoText);
+      setLineTag("BCN:");
+      if (!app.dxClusterMode && !gDuplicate && (app.beaconsShown || app.gridReportMode)) {
+        appendAll(latest.view());
+        announceNewBeacon();
+        setLineTag("New:");
+        if (!app.beepsOff) playTone(1200, 3);
+      }
+    }
+  }
+  if (!(m.destPrefix == "ID" && gDuplicate)) showListLine(latest.view(), "Bcn", gDuplicate);
+}
+
+// ---- the raw-line stage; false when the line is finished here ----
+
+bool rawLineStage(MonitorLine& m) {
+  app.viewRing[static_cast<size_t>(gRingIndex)].assign(m.line);
+  gRingIndex = gRingIndex >= kRingLast ? 0 : gRingIndex + 1;
+  app.linesReceived += 1;
+  if (app.currentScreen == "VIEW") printViewRing();
+
+  if (startsWith(m.line, "cmd:") || startsWith(m.line, "pms:")) m.line.erase(0, 4);
+  m.lineLength = static_cast<int>(m.line.size());
+  if (m.lineLength > kLongLine) {
+    setLineTag("Long");
+    return false;
+  }
+  if (m.lineLength > kShownLength && (readModemControl(kTncChannel) & 1)) gPreview = m.line;
+  if (app.spmMode && startsWith(m.line, "$") && charAt(m.line, 7) == ',') {
+    showPreview();
+    handleNmeaSentence(m.line, 0, recordKey(app.plist[0]), "/VEXA");
+    return false;
+  }
+  if (startsWith(m.line, "$GPVTG")) {
+    setLineTag("LN2:");
+    handleVtg(m.line, 7);
+    return false;
+  }
+  if (midText(m.line, 46, 2) == "Z ") {
+    handleMailListing(m.line, 0);
+    return false;
+  }
+  if (startsWith(m.line, "VEXA DE ")) {
+    convertAmtorLine(m.line);
+    m.lineLength = static_cast<int>(m.line.size());
+  }
+  return true;
+}
+
+// D3: the tag on row 25 for a line longer than 12 characters.
+void finishLine(const MonitorLine& m) {
+  if (m.lineLength > kShownLength) showTag();
+  gPreview.clear();
+}
+
+}  // namespace
+
+MonitorLine& monitorLine() { return gLine; }
+const std::string& lineTag() { return gTag; }
+void setLineTag(std::string_view tag) { gTag.assign(tag); }
+int viewRingIndex() { return gRingIndex; }
+bool isDuplicate() { return gDuplicate; }
+
+int parseMonitorHeader(MonitorLine& m) {
+  int accept = 0;
+  setLineTag("To?");
+  m.lineLength = static_cast<int>(m.line.size());
+
+  const int gt = findFrom(m.line, 4, '>');
+  m.sourceLength = gt - 1;
+  if (m.sourceLength < 3 || m.sourceLength > 9) {
+    setLineTag("No>:");
+    return 0;
+  }
+  std::string_view source = midText(m.line, 1, m.sourceLength);
+  if (source.back() == '*') source.remove_suffix(1);
+  m.sourceKey = stationKey(source);
+  if (m.sourceKey == recordKey(app.plist[0])) {
+    setLineTag("My:");
+    app.ownHeardTime = clockSeconds();
+    return 0;
+  }
+
+  m.colonPos = findFrom(m.line, 7, ':');
+  if (m.colonPos == 0 || m.colonPos > m.lineLength - 3) {
+    setLineTag("Hdr?");
+    return 0;
+  }
+  if (app.tncIsAea) {
+    // FROM>DIGI1>DIGI2*>TO: the source field ends at the last ">" of the header.
+    int previous = gt;
+    for (int hit = findFrom(m.line, previous + 4, '>'); hit > 0 && hit < m.colonPos;
+         hit = findFrom(m.line, previous + 4, '>')) {
+      m.sourceLength = hit - 1;
+      previous = hit;
+    }
+  }
+
+  const std::string_view destination = midText(m.line, m.sourceLength + 2, 4);
+  m.destPrefix = std::string(destination.substr(0, 2));
+  const std::string_view info = infoField(m);
+  if (destination == "DGPS") {
+    printAt(1, 60, " DGPS ACTIVE ON FREQ");
+    boxRows(1, 1, 404, 639, 11);
+    if (app.gpsOnAux && app.dgpsMode) writeBytes(kAuxChannel, std::string(info) + "\r");
+    if (charAt(info, 20) == '.') accept = 1;
+  }
+  if (acceptedDestination(m.destPrefix)) accept = 1;
+  if (app.specialMode)
+    accept = (destination == "SPCL" || upperText(midText(info, 10, 4)) == ":ACK") ? 1 : 0;
+  if (!app.beaconsShown) accept = 1;
+
+  // Weather-station strings relayed by radio.
+  if ((info.size() == 14 && info[0] == '*') || info[0] == '#') {
+    setLineTag("WX:");
+    const std::string weather = decodeWxStationLine(textFrom(m.line, m.colonPos), 99);
+    const int index = findPosit(m.sourceKey);
+    if (index > 0 && plistSymbol(app.plist[index]) == '_') {
+      Record80& entry = app.plist[index];
+      const Record80 before = entry;
+      setPlistStamps(entry, app.receiveStamp, app.ownTimeStamp);
+      setPlistWeatherText(entry, weather);
+      setPlistRemoteMark(entry, "remote)       ");
+      positionMoved() = movementTest(before, entry);
+      accept = 99;
+    }
+  }
+  return accept;
+}
+
+void reheaderObject(MonitorLine& m) {
+  if (infoChar(m, 26) != '/') return;
+  std::string sender = m.sourceKey;
+  while (!sender.empty() && sender.back() == ' ') sender.pop_back();
+  const std::string key = std::string(midText(infoField(m), 1, 9)) + " ";
+  const std::string header(midText(m.line, m.sourceLength + 1, m.colonPos - m.sourceLength));
+  std::string line = key + header + std::string(textFrom(infoField(m), 10)) + std::string(80, ' ');
+  const int colon = static_cast<int>(key.size() + header.size());
+  const std::string mark = "<" + std::string(lastChars(sender, 3)) + ">";
+  line.replace(static_cast<size_t>(colon) + 58, mark.size(), mark);
+  m.line = line;
+  m.lineLength = static_cast<int>(line.size());
+  m.colonPos = colon;
+  m.sourceLength = static_cast<int>(key.size());
+  m.sourceKey = stationKey(key);
+}
+
+void resetReceiveState() {
+  gLine = MonitorLine{};
+  gTag = "Hrd:";
+  gRingIndex = 0;
+  gPendingLine.clear();
+  gDuplicate = false;
+  gPreview.clear();
+  gRow25.clear();
+  pendingPosit().clear();
+  positionMoved() = 0;
+  latestIndex() = -1;
+  plistIndex() = -1;
+  lastLoggedAll() = Record120();
+  allLogDue() = false;
+}
+
+void processMonitorLine(std::string_view text) {
+  MonitorLine& m = gLine;
+  m = MonitorLine{};
+  m.line.assign(text);
+  setLineTag("Hrd:");
+  if (rawLineStage(m)) {
+    for (;;) {
+      dispatchPacket(m);
+      finishLine(m);
+      if (gPendingLine.empty()) break;
+      m = MonitorLine{};
+      m.line = std::move(gPendingLine);
+      gPendingLine.clear();
+    }
+  } else {
+    finishLine(m);
+  }
+}
+
+void receiveMonitorLines() {
+  std::string last;
+  // Whole lines left in tncLineBuffer by an earlier read count as waiting too.
+  while (bytesWaiting(kTncChannel) > 0 || tncLineBuffered()) {
+    app.lastLineTime = clockSeconds();
+    processMonitorLine(readTncLine(1));
+    last = gLine.line;
+  }
+  if (startsWith(last, "*** CONN")) {
+    for (int i = 0; i < 3; ++i) {
+      playTone(200, 3);
+      playTone(700, 3);
+      playTone(1500, 3);
+    }
+    tncTerminal("T", last);
+  }
+}

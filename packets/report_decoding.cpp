@@ -1,0 +1,193 @@
+// Position report decoding and the store path: builds pendingPosit from the plain, time-stamped,
+// object and grid forms, stores it in the P-list through the movement filter, feeds the track
+// history and keeps the sender's LATEST text current. Writes the P-list, the alarm markers and
+// LATEST times. Called by the dispatcher; GPS and DX readers use storePosit and positionChanged.
+#include "packets/report_decoding.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/console/console.h"
+#include "nav/locator.h"
+#include "nav/position_text.h"
+#include "packets/line_text.h"
+#include "packets/list_screens.h"
+#include "packets/pending_handlers.h"
+#include "packets/station_lists.h"
+#include "nav/gps_input.h"
+
+namespace {
+
+std::string gPendingPosit;
+float gPositionMoved = 0;
+
+constexpr float kFineFilter = 0.005f;    // minutes of arc, about 30 feet (positionFilter on)
+constexpr float kCoarseFilter = 0.04f;   // about 80 yards (off)
+constexpr int kWeatherAlarmColour = 12;
+
+char infoChar(const MonitorLine& m, int p) { return charAt(m.line, m.colonPos + p); }
+
+// key + receive stamp, then the rest: a P-list record text.
+std::string recordStart(const MonitorLine& m) { return m.sourceKey + app.receiveStamp; }
+
+}  // namespace
+
+std::string& pendingPosit() { return gPendingPosit; }
+float& positionMoved() { return gPositionMoved; }
+
+void decodePlainReport(MonitorLine& m) {
+  const int bang = findFrom(m.line, 7, '!');
+  if (bang == 0) return;
+  const char table = charAt(m.line, bang + 9);
+  if (table != '/' && table != '\\') return;
+  // Comment from information character 21, or the whole field when the "!" follows other text.
+  const int commentStart = bang == m.colonPos + 1 ? m.colonPos + 21 : m.colonPos + 1;
+  gPendingPosit = recordStart(m) + "!******/" + std::string(textFrom(m.line, bang + 1));
+  storePosit(m, '!', commentStart, "", 0);
+}
+
+void decodeTimedReport(MonitorLine& m) {
+  const char zone = infoChar(m, 8), table = infoChar(m, 17);
+  const char hemisphere = static_cast<char>(std::toupper(static_cast<unsigned char>(infoChar(m, 26))));
+  if ((zone != '/' && zone != 'z') || (table != '/' && table != '\\') ||
+      (hemisphere != 'W' && hemisphere != 'E'))
+    return;
+  const std::string_view info = textFrom(m.line, m.colonPos + 1);
+  gPendingPosit = recordStart(m) + std::string(info);
+  const std::string prefix = std::string(midText(info, 1, 7)) + "/";
+  const int commentStart = m.colonPos + (infoChar(m, 31) == '/' ? 36 : 28);
+  int weatherCode = 0;
+  if (infoChar(m, 27) == '_') {
+    // The weather text laid out as in a P-list record: symbol at column 44.
+    weatherCode = checkWeatherAlarm(std::string(16, ' ') + std::string(textFrom(m.line, m.colonPos)),
+                                    weatherCode);
+    if (weatherCode == kWeatherAlarmColour) app.alarmPending = true;
+  }
+  storePosit(m, m.typeChar, commentStart, prefix, weatherCode);
+}
+
+void decodeGridReport(MonitorLine& m) {
+  int commentOffset = 0;
+  if (infoChar(m, 8) == ']') commentOffset = 9;
+  if (infoChar(m, 6) == ']') commentOffset = 7;
+  if (commentOffset == 0) return;
+  const LocatorResult grid = decodeLocator(m.line, m.colonPos, m.sourceKey);
+  if (grid.position.empty()) return;
+  gPendingPosit = recordStart(m) + std::string(midText(m.line, m.colonPos + 1, 8)) +
+                  grid.position.substr(1) + grid.tail;
+  storePosit(m, ' ', m.colonPos + commentOffset, "", 0);
+  gPendingPosit.clear();
+}
+
+float movementTest(const Record80& stored, const Record80& fresh) {
+  const float threshold = app.positionFilter ? kFineFilter : kCoarseFilter;
+  const char symbol = plistSymbol(fresh);
+  if (app.positionFilter && (symbol == '_' || symbol == '\\')) return 2;
+  const double latDiff = leadingNumber(col(fresh, 26, 32)) - leadingNumber(col(stored, 26, 32));
+  const double lonDiff = leadingNumber(col(fresh, 35, 42)) - leadingNumber(col(stored, 35, 42));
+  return (std::fabs(latDiff) > threshold || std::fabs(lonDiff) > threshold) ? 2 : threshold;
+}
+
+void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_view commentPrefix,
+                int weatherCode) {
+  const std::string commentText = std::string(commentPrefix) + std::string(textFrom(m.line, commentStart));
+  const int commentLength = std::max(0, m.lineLength - commentStart + 1);
+  setLineTag("Pos:");
+
+  int index = findPosit(m.sourceKey);
+  if (reportType == '-' && index < 0) {
+    setLineTag("Kll:");
+    return;
+  }
+  if (index < 0) index = addPosit(m.sourceKey);
+  if (weatherCode == kWeatherAlarmColour) app.alarmIndex = index;
+  if (m.destPrefix == "SP") app.specialMark[static_cast<size_t>(index)] = -1;
+
+  const Record80 fresh(gPendingPosit);
+  const std::string_view positionPart = col(fresh, 18, 43);
+  if (positionPart.find_first_of("%&") == std::string_view::npos) {
+    Record80& entry = app.plist[static_cast<size_t>(index)];
+    gPositionMoved = movementTest(entry, fresh);
+    if (index == app.alarmIndex && gPositionMoved > 1) app.alarmPending = true;
+    // With the map on screen the old symbol is redrawn in blue here (the map display).
+    entry = fresh;
+    positionChanged(index);
+  }
+
+  if (index == wxStationShown()) showWeather(index);
+
+  const int sender = latestIndex();
+  if (sender > 0 && sender <= app.latestCount) {
+    Record120& latest = app.latestList[static_cast<size_t>(sender)];
+    if (latestIsNew(latest)) {
+      m.infoText = commentText;
+      gPendingPosit.clear();
+    } else if (lastChars(latest.trimmed(), commentLength) == lastChars(commentText, commentLength)) {
+      setRecordStamp(latest, app.stampDigits);
+    }
+  }
+}
+
+void positionChanged(int index) {
+  if (index < 0 || index > app.plistCount) return;
+  const Record80& entry = app.plist[static_cast<size_t>(index)];
+  if (gPositionMoved > 1) addTrackRecord(entry);
+  // The map screen plots the entry instead (the map display).
+  if (app.currentScreen != "MAP") showListLine(entry.view(), "Pos", isDuplicate());
+  if (app.streetsOutput) {
+    writeStreetsFile();
+    app.auxPollTime = clockSeconds();
+  }
+}
+
+char symbolFromSsid(std::string_view call) {
+  const size_t dash = call.find('-');
+  if (dash == std::string_view::npos) return '/';
+  std::string ssid(call.substr(dash + 1, 2));
+  ssid.resize(2, ' ');
+  static constexpr struct {
+    std::string_view ssid;
+    char symbol;
+  } kSymbols[] = {{"4 ", 'b'}, {"5 ", 'Y'}, {"6 ", 'X'}, {"7 ", '\''},
+                  {"8 ", 's'}, {"9 ", '>'}, {"10", 'S'}, {"11", 'O'}};
+  for (const auto& entry : kSymbols)
+    if (entry.ssid == ssid) return entry.symbol;
+  return '/';
+}
+
+char stationSymbol(std::string_view key) {
+  const std::string padded = stationKey(key);
+  if (padded == recordKey(app.plist[0])) return plistSymbol(app.plist[0]);
+  for (int i = 1; i <= std::min(app.latestCount, kListSlots - 1); ++i) {
+    if (recordKey(app.latestList[static_cast<size_t>(i)]) == padded) {
+      const char mark = latestSymbolOverride(app.latestList[static_cast<size_t>(i)]);
+      if (mark != 0) return mark;
+      break;
+    }
+  }
+  return symbolFromSsid(key);
+}
+
+// Hours since the start of the month of a DDHHMM text.
+static double stampHours(std::string_view digits) {
+  return leadingNumber(midText(digits, 1, 2)) * 24 + leadingNumber(midText(digits, 3, 2)) +
+         leadingNumber(midText(digits, 5, 2)) / 60;
+}
+
+float reportAgeHours(std::string_view stamp) {
+  const double now = stampHours(app.stampDigits);
+  double then = stampHours(midText(stamp, 2, 6));
+  const char type = charAt(stamp, 1), zone = charAt(stamp, 8);
+  const bool zulu = type == 'Z' || zone == 'z';
+  const bool local = type == '@' || type == '*' || zone == '/';
+  const bool displayZulu = app.clockIsUtc || app.hfMode;  // stampDigits then run on UTC
+  if (displayZulu) {
+    if (!zulu && local) then -= app.timeZoneHours;
+  } else if (zulu) {
+    then += app.timeZoneHours;
+  }
+  double age = now - then;
+  if (age < -0.1) age += 744;
+  else if (age < 0) age = std::fabs(age);
+  return static_cast<float>(std::min(age, 48.0));
+}

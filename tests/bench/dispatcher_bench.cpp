@@ -1,0 +1,108 @@
+// The monitor-line dispatcher on a realistic traffic file (tests/packets/data/traffic.txt: 3000
+// lines of positions, objects, messages, weather, NMEA, grid reports, statuses and digipeated
+// duplicates from 60 stations), with the lists updated and no list screen shown: on the map
+// screen (argument 0; new beacons still show on row 24) and on another screen (argument 1; new
+// beacons and positions show on row 24). Reports lines per second and the memory used.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "packets/monitor_dispatcher.h"
+#include "tnc/serial.h"
+
+namespace {
+
+std::vector<std::string> trafficLines() {
+  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "packets" /
+                    "data" / "traffic.txt";
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+const char* const kScreens[] = {"MAP", "OTHR"};
+
+void prepareStation(const char* screen) {
+  static bool started = false;
+  if (!started) {
+    PlatformOptions options;
+    options.headless = true;
+    startPlatform(options);
+    started = true;
+  }
+  setVirtualClock("2026-01-15 12:00:00");
+  resetAppState();
+  resetReceiveState();
+  setScreenMode(ScreenMode::Ega16);
+  app.stampDigits = "151200";
+  app.receiveStamp = "151200 ";
+  app.ownTimeStamp = "@151200/";
+  app.plist[0].assign("N0CALL    151200 @151200/3500.00N/10600.00W-Home");
+  app.latestList[0].assign("N0CALL    151200 @151200/VEXA on line");
+  app.currentScreen = screen;
+  app.beepsOff = true;
+}
+
+long peakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Every line handed straight to the dispatcher.
+void BM_DispatchLines(benchmark::State& state) {
+  const std::vector<std::string> lines = trafficLines();
+  prepareStation(kScreens[state.range(0)]);
+  state.SetLabel(kScreens[state.range(0)]);
+  for (auto _ : state) {
+    for (const std::string& line : lines) processMonitorLine(line);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * lines.size()), benchmark::Counter::kIsRate);
+  state.counters["AppState_kB"] = static_cast<double>(sizeof(AppState)) / 1024;
+  state.counters["peak_RSS_kB"] = static_cast<double>(peakKilobytes());
+  state.counters["stations"] = app.latestCount;
+  state.counters["posits"] = app.plistCount;
+}
+BENCHMARK(BM_DispatchLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same traffic through the TNC port: the receive buffer, the line reader and the reading loop.
+void BM_ReceiveFromPort(benchmark::State& state) {
+  const std::vector<std::string> lines = trafficLines();
+  // Bursts of whole lines of up to about 1000 bytes, as a fast TNC link delivers them.
+  std::vector<std::string> bursts(1);
+  for (const std::string& line : lines) {
+    if (bursts.back().size() + line.size() > 1000) bursts.emplace_back();
+    bursts.back() += line + "\r\n";
+  }
+  prepareStation(kScreens[state.range(0)]);
+  state.SetLabel(kScreens[state.range(0)]);
+  portOpen(kTncChannel, "script", "9600");
+  app.tncPresent = true;
+  for (auto _ : state) {
+    for (const std::string& burst : bursts) {
+      scriptInput(kTncChannel) += burst;
+      receiveMonitorLines();
+    }
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * lines.size()), benchmark::Counter::kIsRate);
+  state.counters["peak_RSS_kB"] = static_cast<double>(peakKilobytes());
+  portClose(kTncChannel);
+}
+BENCHMARK(BM_ReceiveFromPort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The platform layer under the headless backend: clock and waits, file names, text files, the
+// input-file reader, graphics primitives and the text grid.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/console/console_state.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+using PlatformTest = HeadlessTest;
+
+TEST_F(PlatformTest, ClockWrapsAtMidnightAndDateFollows) {
+  ASSERT_TRUE(setVirtualClock("2026-12-31 23:59:58"));
+  EXPECT_EQ(dateText(), "12-31-2026");
+  EXPECT_EQ(timeText(), "23:59:58");
+  EXPECT_NEAR(clockSeconds(), 86398, 0.1);
+  advanceVirtualClock(3);
+  EXPECT_EQ(dateText(), "01-01-2027");
+  EXPECT_EQ(timeText(), "00:00:01");
+  EXPECT_NEAR(clockSeconds(), 1, 0.1);
+}
+
+TEST_F(PlatformTest, WaitSecondsSurvivesMidnight) {
+  setVirtualClock("2026-03-01 23:59:59");
+  waitSeconds(3);
+  // The start moved to the clock found below it, so the wait ends 3 s after midnight at the latest.
+  EXPECT_EQ(dateText(), "03-02-2026");
+  EXPECT_LE(clockSeconds(), 3.1f);
+}
+
+TEST_F(PlatformTest, SetClockTimeKeepsTheDate) {
+  setVirtualClock("2026-05-10 08:00:00");
+  setClockTime(17, 30, 5);
+  EXPECT_EQ(timeText(), "17:30:05");
+  EXPECT_EQ(dateText(), "05-10-2026");
+}
+
+TEST_F(PlatformTest, FileNamesResolveInsideTheStationDirectoryIgnoringCase) {
+  fs::create_directories(dir + "/maps");
+  writeFileLines(dir + "/maps/nm.map", {"x"});
+  writeFileLines(dir + "/dxcalls.dat", {"y"});
+  int code = -1;
+  EXPECT_EQ(resolveFileName("MAPS\\NM.MAP", &code), dir + "/maps/nm.map");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(resolveFileName("C:\\DXcalls.dat"), dir + "/dxcalls.dat");
+  EXPECT_EQ(resolveFileName("\\CFIG62.VEX"), dir + "/CFIG62.VEX");  // new files keep their case
+  EXPECT_TRUE(fileExists("maps/NM.map"));
+  resolveFileName("BAKS\\X.BK", &code);
+  EXPECT_EQ(code, 76);
+  for (const char* bad : {"..\\secret", "MAPS\\..\\..\\x", "a*b", ""}) {
+    resolveFileName(bad, &code);
+    EXPECT_EQ(code, 64) << bad;
+  }
+}
+
+TEST_F(PlatformTest, TextFilesWriteCrLfAndReadEitherEnding) {
+  ASSERT_EQ(writeTextFile("\\T.TXT", {"one", "two"}), 0);
+  EXPECT_EQ(readFileBytes(dir + "/T.TXT"), "one\r\ntwo\r\n");
+  EXPECT_FALSE(fs::exists(dir + "/T.TXT.new~"));
+  std::ofstream(dir + "/u.txt", std::ios::binary) << "a\nb\r\nc";
+  std::vector<std::string> lines;
+  ASSERT_EQ(readTextFile("U.TXT", lines), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
+  ASSERT_EQ(appendTextFile("U.TXT", {"d"}), 0);
+  readTextFile("u.txt", lines);
+  EXPECT_EQ(lines.back(), "d");
+}
+
+TEST_F(PlatformTest, FileFaultsBecomeErrorCodes) {
+  std::vector<std::string> lines{"kept"};
+  EXPECT_EQ(readTextFile("NOPE.TXT", lines), 53);
+  EXPECT_EQ(app.lastErrorCode, 53);
+  EXPECT_EQ(lines, std::vector<std::string>{"kept"});  // the target is left as it was
+  EXPECT_EQ(writeTextFile("NODIR\\X.TXT", {"a"}), 76);
+  EXPECT_EQ(app.lastErrorCode, 76);
+  EXPECT_EQ(readTextFile("A|B", lines), 64);
+}
+
+TEST_F(PlatformTest, InputFileReadsLinesFieldsAndNumbers) {
+  writeFileLines(dir + "/IN.TXT", {"N0CALL   whole line, with comma", "COM1:, rest",
+                                   " 750 , Maximum time period between packets",
+                                   " 35.5           -106.25        1  40 ", "last"});
+  InputFile file;
+  ASSERT_EQ(openInputFile(file, "IN.TXT"), 0);
+  EXPECT_EQ(readWholeLine(file), "N0CALL   whole line, with comma");
+  EXPECT_EQ(readField(file), "COM1:");
+  EXPECT_EQ(readField(file), "rest");
+  EXPECT_FLOAT_EQ(readNumber(file), 750);
+  skipRestOfLine(file);
+  EXPECT_FLOAT_EQ(readNumber(file), 35.5f);
+  EXPECT_FLOAT_EQ(readNumber(file), -106.25f);
+  EXPECT_FLOAT_EQ(readNumber(file), 1);
+  EXPECT_FLOAT_EQ(readNumber(file), 40);
+  EXPECT_EQ(readField(file), "last");
+  app.lastErrorCode = 0;
+  EXPECT_EQ(readWholeLine(file), "");
+  EXPECT_EQ(app.lastErrorCode, 62);
+}
+
+TEST_F(PlatformTest, ListFilesMatchesWildcardsWithoutCase) {
+  fs::create_directories(dir + "/baks");
+  for (const char* name : {"FREQ1450.BK", "backup.bk", "notes.txt"})
+    writeFileLines(dir + "/baks/" + name, {"x"});
+  EXPECT_EQ(listFiles("BAKS\\*.*").size(), 3u);
+  EXPECT_EQ(listFiles("BAKS\\*.BK"), (std::vector<std::string>{"FREQ1450.BK", "backup.bk"}));
+  EXPECT_EQ(listFiles("BAKS\\FREQ????.BK"), std::vector<std::string>{"FREQ1450.BK"});
+  EXPECT_TRUE(listFiles("NONE\\*.*").empty());
+}
+
+TEST_F(PlatformTest, LinesBoxesAndClipping) {
+  drawLine(-100, 10, 700, 10, 4);  // clipped at both edges
+  EXPECT_EQ(getPoint(0, 10), 4);
+  EXPECT_EQ(getPoint(639, 10), 4);
+  drawLine(10, 20, 40, 20, 2, LineShape::Line, 0xF0F0);  // 4 on, 4 off
+  EXPECT_EQ(getPoint(10, 20), 2);
+  EXPECT_EQ(getPoint(13, 20), 2);
+  EXPECT_EQ(getPoint(14, 20), 0);
+  EXPECT_EQ(getPoint(18, 20), 2);
+  drawLine(100, 100, 110, 105, 14, LineShape::Box);
+  EXPECT_EQ(getPoint(105, 100), 14);
+  EXPECT_EQ(getPoint(105, 102), 0);  // a box is not filled
+  drawLine(200, 100, 210, 105, 9, LineShape::FilledBox);
+  EXPECT_EQ(getPoint(205, 102), 9);
+  EXPECT_EQ(getPoint(-1, 0), -1);
+  drawLine(100000, -50000, -90000, 80000, 7);  // far outside: no hang, no stray write
+}
+
+TEST_F(PlatformTest, CircleWithAspectAndFloodFill) {
+  drawCircle(320, 175, 50, 12, 0, 0, 0.5);
+  EXPECT_EQ(getPoint(370, 175), 12);  // x radius 50
+  EXPECT_EQ(getPoint(320, 150), 12);  // y radius 25
+  EXPECT_EQ(getPoint(320, 125), 0);
+  floodFill(320, 175, 3, 12);
+  EXPECT_EQ(getPoint(320, 175), 3);
+  EXPECT_EQ(getPoint(360, 175), 3);
+  EXPECT_EQ(getPoint(320, 140), 0);  // outside the border stays
+  // An arc draws only its part; negative angles add the radius.
+  drawCircle(100, 100, 30, 10, -0.0001, -1.5708, 1);
+  EXPECT_EQ(getPoint(115, 100), 10);  // along the radius to angle 0
+  EXPECT_EQ(getPoint(70, 100), 0);    // the west side is not part of the arc
+}
+
+TEST_F(PlatformTest, TextGridKeepsLastCharacterAndDrawsGlyphs) {
+  setTextColours(14, 1);
+  moveTextCursor(2, 80);
+  printText("AB");  // wraps to the next row
+  EXPECT_EQ(textRowText(2).substr(79, 1), "A");
+  EXPECT_EQ(textRowText(3).substr(0, 1), "B");
+  // The cell is painted: background colour 1 somewhere in the cell of 'A'.
+  bool background = false, foreground = false;
+  for (int y = 14; y < 28; ++y)
+    for (int x = 79 * 8; x < 80 * 8; ++x) {
+      background |= getPoint(x, y) == 1;
+      foreground |= getPoint(x, y) == 14;
+    }
+  EXPECT_TRUE(background);
+  EXPECT_TRUE(foreground);
+  clearScreen();
+  EXPECT_EQ(textRowText(2), std::string(80, ' '));
+}
+
+TEST_F(PlatformTest, ReadLineEditsWithBackspace) {
+  moveTextCursor(23, 2);
+  typeKeys("N0CALX\b\bLL");
+  typeLine("");
+  EXPECT_EQ(readLine("Call? "), "N0CALL");
+  EXPECT_EQ(screenRow(23).substr(0, 14), " Call? N0CALL");
+}
+
+TEST_F(PlatformTest, CgaModesRefusedAsOptionsSay) {
+  consoleState().options.cga = true;
+  EXPECT_EQ(setScreenMode(ScreenMode::Ega16), 5);
+  EXPECT_EQ(setScreenMode(ScreenMode::Cga16), 0);
+  EXPECT_EQ(screenHeight(), 200);
+  EXPECT_EQ(cellHeight(), 8);
+  consoleState().options.mono = true;
+  EXPECT_EQ(setScreenMode(ScreenMode::Cga16), 5);
+  EXPECT_EQ(setScreenMode(ScreenMode::Cga2), 0);
+  setPoint(1, 1, 4);
+  EXPECT_EQ(getPoint(1, 1), 15);  // two colours: everything lit shows white
+  consoleState().options.cga = consoleState().options.mono = false;
+}

@@ -1,0 +1,90 @@
+// The real program run headless on scripts: the first-run questions, saving the configuration with
+// Alt-S S, a second run that reads it back, a configuration cut short, and quitting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+class StartupE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = makeTempDir(); }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string dir;
+};
+
+static std::string row(const std::string& dump, int n) {
+  const std::string tag = (n < 10 ? "0" : "") + std::to_string(n) + "|";
+  const auto at = dump.find(tag);
+  if (at == std::string::npos) return "";
+  return dump.substr(at + 3, dump.find('\n', at) - at - 3);
+}
+
+TEST_F(StartupE2eTest, FirstRunQuestionsThenSaveThenReadBack) {
+  const auto first = runScript(dir,
+                               "line n0call\n"   // call sign
+                               "line n\n"        // no TNC
+                               "line\n"          // local clock
+                               "line -7\n"       // time zone
+                               "line\n"          // no second device
+                               "screen\n"
+                               "key Alt-S\n"
+                               "key S\n"
+                               "line\n"          // extension VEX
+                               "quit\n");
+  ASSERT_EQ(first.exitStatus, 0);
+  const auto dumps = screenDumps(first.output);
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(row(dumps[0], 23),
+            "     | TNC | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA                  | BEEPS");
+  EXPECT_EQ(row(dumps[0], 24), " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
+
+  const std::string config = readFileBytes(dir + "/CFIG62.VEX");
+  ASSERT_FALSE(config.empty());
+  EXPECT_EQ(config.substr(0, 57), "N0CALL    151200 @151200/0000.00N/00000.00W/NewUser\r\nN0CA");
+  EXPECT_NE(config.find("\r\nNONE\r\nTNC\r\n 0 \r\n 0 \r\n 0 \r\n9600\r\n"), std::string::npos);
+  EXPECT_NE(config.find("\r\n 750 , Maximum time period between packets\r\nRELAY\r\n\r\n"),
+            std::string::npos);
+  EXPECT_NE(config.find("\r\n-7 \r\n"), std::string::npos);
+
+  // The second run asks nothing: its first screen already has the status lines.
+  const auto second = runScript(dir, "screen\nquit\n");
+  ASSERT_EQ(second.exitStatus, 0);
+  const auto again = screenDumps(second.output);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(row(again[0], 24), " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
+  EXPECT_EQ(row(again[0], 1).find("NotFound"), std::string::npos);
+}
+
+TEST_F(StartupE2eTest, ConfigurationCutShortKeepsWhatWasReadAndAsks) {
+  writeFileLines(dir + "/CFIG62.VEX",
+                 {"K1ABC-9   010000 @010000/3500.00N/10600.00W>", "K1ABC-9   010000 @010000/hello",
+                  "MAPLIST.VEX", "NONE", "TNC", "0", "0", "0", "9600", "0", " 35 ", "-106 "});
+  // The questionnaire runs; Enter on the call sign question keeps nothing short, so answer it.
+  const auto run = runScript(dir,
+                             "screen\n"
+                             "line K1ABC-9\nline n\nline\nline\nline\n"
+                             "screen\nquit\n");
+  ASSERT_EQ(run.exitStatus, 0);
+  const auto dumps = screenDumps(run.output);
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_NE(row(dumps[0], 23).find("CALLSIGN or USERID"), std::string::npos);
+  EXPECT_EQ(row(dumps[1], 24).substr(0, 5), " xmt ");
+}
+
+TEST_F(StartupE2eTest, QuitAsksFirstAndEndsCleanly) {
+  writeFileLines(dir + "/CFIG62.VEX", {});
+  const auto run = runScript(dir,
+                             "line n0call\nline n\nline\nline\nline\n"
+                             "key Q\nscreen\nkey x\nscreen\nkey Q\nkey Q\nscreen\ntype ignored\n");
+  EXPECT_EQ(run.exitStatus, 0);
+  const auto dumps = screenDumps(run.output);
+  ASSERT_EQ(dumps.size(), 3u);
+  EXPECT_EQ(row(dumps[0], 10), " Hit RETURN to go back to program.  Hit Q to quit..");
+  EXPECT_EQ(row(dumps[1], 1), "VEXA HAS RESUMED PROCESSING...");
+  EXPECT_EQ(row(dumps[1], 23), "Enter next VEXA command...");
+  // After the program ended the last screen is printed again.
+  EXPECT_EQ(row(dumps[2], 10), " Hit RETURN to go back to program.  Hit Q to quit..");
+}

@@ -1,0 +1,160 @@
+// Shared helpers of the tests.
+#include "support/test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/console/console_state.h"
+#include "tnc/serial.h"
+
+namespace fs = std::filesystem;
+
+static void recordError(int code) { app.lastErrorCode = code; }
+
+void HeadlessTest::SetUp() {
+  static bool started = false;
+  if (!started) {
+    PlatformOptions options;
+    options.headless = true;
+    startPlatform(options);
+    started = true;
+  }
+  resetConsoleState();
+  consoleState().options = PlatformOptions{};
+  consoleState().options.headless = true;
+  resetAppState();
+  portClose(1);
+  portClose(2);
+  scriptInput(1).clear();
+  scriptInput(2).clear();
+  scriptOutput(1).clear();
+  scriptOutput(2).clear();
+  setVirtualClock("2026-01-15 12:00:00");
+  setErrorHandler(recordError);
+  setScreenMode(ScreenMode::Ega16);
+  dir = makeTempDir();
+  setStationDirectory(dir);
+}
+
+void HeadlessTest::TearDown() {
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+void typeKeys(const std::string& text) {
+  for (char ch : text) consoleState().keys.emplace_back(1, ch);
+}
+
+void typeLine(const std::string& text) {
+  typeKeys(text);
+  consoleState().keys.emplace_back("\r");
+}
+
+void pressKey(const std::string& name) {
+  static const struct {
+    const char* name;
+    std::string key;
+  } kKeys[] = {{"Enter", "\r"}, {"Esc", "\x1b"}, {"Tab", "\t"}, {"Backspace", "\b"}};
+  for (const auto& k : kKeys) {
+    if (name == k.name) {
+      consoleState().keys.push_back(k.key);
+      return;
+    }
+  }
+  if (name.rfind("Alt-", 0) == 0 && name.size() == 5) {
+    consoleState().keys.push_back(extendedKey(scan::kAlt[std::toupper(name[4]) - 'A']));
+    return;
+  }
+  if (name.size() >= 2 && name[0] == 'F') {
+    consoleState().keys.push_back(extendedKey(scan::kF1 + std::atoi(name.c_str() + 1) - 1));
+    return;
+  }
+  consoleState().keys.push_back(name);
+}
+
+std::string screenRow(int row) {
+  std::string text = textRowText(row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+void writeFileLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const auto& line : lines) out << line << "\r\n";
+}
+
+std::string readFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string makeTempDir() {
+  std::string pattern = (fs::temp_directory_path() / "vexa-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return ".";
+  return pattern;
+}
+
+ScriptResult runScript(const std::string& dir, const std::string& script,
+                       const std::string& extraOptions) {
+  const std::string scriptPath = dir + "/.test-script";
+  {
+    std::ofstream out(scriptPath);
+    out << script;
+  }
+  const std::string command = std::string(VEXA_BINARY) + " --headless --dir '" + dir +
+                              "' --script '" + scriptPath + "' " + extraOptions + " 2>/dev/null";
+  ScriptResult result{"", -1};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  fs::remove(scriptPath);
+  return result;
+}
+
+std::vector<std::string> screenDumps(const std::string& output) {
+  std::vector<std::string> dumps;
+  std::istringstream in(output);
+  std::string line, current;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.size() >= 3 && line[2] == '|' && std::isdigit(line[0]) && std::isdigit(line[1])) {
+      current += line + "\n";
+      if (++rows == 25) {
+        dumps.push_back(current);
+        current.clear();
+        rows = 0;
+      }
+    }
+  }
+  return dumps;
+}
+
+std::vector<std::string> stationConfigLines(const std::string& tncPort) {
+  const bool tnc = tncPort != "NONE";
+  std::vector<std::string> lines = {
+      "N0CALL    151200 @151200/3512.34N/10643.21W-000/000 test station",
+      "N0CALL    151200 @151200/VEXA test station",
+      "MAPLIST.VEX", tncPort, "TNC", " 0 ", " 0 ", tnc ? "-1 " : " 0 ", "9600", " 0 ",
+      " 35.2 ", " 106.7 ", " 64 ", " 750 , Maximum time period between packets", "RELAY", "",
+      " 0 ", " 0 ", "NONE", " 0 ", " 0 ", "", " 0 ", " 0 ", " 0 ", " 0 ", " 30 ", " 600 ",
+      " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "-7 ", " 0 ", "-1 ", " 0 ", " 0 ",
+      " 0 ", " 15 ", " 0 ", " 0 ", " 0 ",
+      " 0             0             0             0 "};
+  for (int i = 0; i < 13; ++i) lines.push_back("");
+  for (int i = 0; i < 4; ++i) lines.push_back(" 0  0  0 ");
+  return lines;
+}

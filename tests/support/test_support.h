@@ -1,0 +1,45 @@
+// Shared helpers of the tests: a headless platform with a fresh AppState and a temporary station
+// directory per test, queued keys, screen rows, and running the real program on a script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Starts the headless platform (once per process), resets AppState and the console, and gives each
+// test its own empty station directory. The error handler records codes into app.lastErrorCode
+// unless a test installs errorTrap itself.
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string dir;  // the station directory of this test
+};
+
+// Queues keys: each character of text as one key press.
+void typeKeys(const std::string& text);
+// Queues a text followed by Enter.
+void typeLine(const std::string& text);
+// Queues one key by its script name ("Enter", "Alt-S", "F3", ...).
+void pressKey(const std::string& name);
+// The text of a screen row, right-trimmed.
+std::string screenRow(int row);
+// Writes a file into a directory (lines joined with CR LF).
+void writeFileLines(const std::string& path, const std::vector<std::string>& lines);
+std::string readFileBytes(const std::string& path);
+// The lines of a complete configuration file: call N0CALL at 35.2 N 106.7 W, the TNC on the given
+// port (NONE: no TNC), the view centred on the station at 64 miles.
+std::vector<std::string> stationConfigLines(const std::string& tncPort = "NONE");
+// A new empty temporary directory.
+std::string makeTempDir();
+
+// Runs the built program headless on a script in a station directory; returns standard output.
+struct ScriptResult {
+  std::string output;
+  int exitStatus;
+};
+ScriptResult runScript(const std::string& dir, const std::string& script,
+                       const std::string& extraOptions = "");
+// The lines of output from a run's `screen` command number n (0-based), as 25 rows "NN|text".
+std::vector<std::string> screenDumps(const std::string& output);

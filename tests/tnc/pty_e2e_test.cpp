@@ -1,0 +1,136 @@
+// The real program on a pseudo-terminal: started on a station whose TNC is an AEA behind a device
+// path, it sends the AEA initialisation; pulling the device (closing the master end) neither ends nor
+// spins it, and it opens the device again when it comes back under the same name.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+#include "tnc/pty_peer.h"
+
+namespace {
+
+std::vector<std::string> demoConfigLines() {
+  std::ifstream in(std::string(VEXA_DATA_DIR) + "/demo/CFIG62.VEX", std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// CPU seconds (user + system) the process has used so far.
+double cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string f;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::atol(f.c_str());
+    if (i == 15) stime = std::atol(f.c_str());
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The terminal devices the process has open.
+std::vector<std::string> openTerminals(pid_t pid) {
+  std::vector<std::string> found;
+  const std::string base = "/proc/" + std::to_string(pid) + "/fd";
+  if (DIR* d = opendir(base.c_str())) {
+    while (dirent* e = readdir(d)) {
+      char target[512];
+      const ssize_t n = readlink((base + "/" + e->d_name).c_str(), target, sizeof target - 1);
+      if (n <= 0) continue;
+      target[n] = '\0';
+      if (std::string(target).rfind("/dev/pts/", 0) == 0) found.push_back(target);
+    }
+    closedir(d);
+  }
+  return found;
+}
+
+bool alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+}  // namespace
+
+TEST(PtyEndToEndTest, TheProgramInitialisesItsTncSurvivesAPulledDeviceAndOpensItAgain) {
+  const std::string dir = makeTempDir();
+  std::vector<std::string> config = demoConfigLines();
+  ASSERT_GE(config.size(), 63u);
+  config[5] = "-1 ";  // line 6: an AEA TNC
+  writeFileLines(dir + "/CFIG62.VEX", config);
+  writeFileLines(dir + "/script", {"wait 120"});
+  const std::string link = dir + "/ttyTNC";
+
+  auto tnc = std::make_unique<PtyPeer>();
+  ASSERT_TRUE(tnc->open());
+  tnc->linkAs(link);
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    for (int fd = 3; fd < 1024; ++fd) close(fd);  // the test's own terminal ends stay with the test
+    freopen("/dev/null", "r", stdin);
+    freopen("/dev/null", "w", stdout);
+    freopen((dir + "/stderr.txt").c_str(), "w", stderr);
+    execl(VEXA_BINARY, VEXA_BINARY, "--headless", "--realtime", "--dir", dir.c_str(), "--script",
+          (dir + "/script").c_str(), "--tnc", link.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  // The AEA's initialisation, up to the return to converse mode.
+  std::string received;
+  for (int i = 0; i < 100 && received.find("conv\r") == std::string::npos; ++i) received += tnc->readAll(100);
+  const std::string expected =
+      "\x03\x03\x03" "EXP on\rALFP off\rACRD 0\rALFD off\rMON 2\r"
+      "Echo off\rFLow off\rPACLen 128\rMSTamp off\rNEWmode off\rMRPT ON\rHEA off\rDIGi on\rB E 0\r"
+      "UN VEXA VIA RELAY,WIDE\rMYCALL N0VEXA\rMYA RELAY\rconv\r";
+  EXPECT_EQ(visible(received.substr(0, expected.size())), visible(expected));
+  tnc->write("cmd:");
+
+  // Pull the device: the program keeps running and stays idle while it is away.
+  tnc->closeMaster();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double before = cpuSeconds(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const double used = cpuSeconds(pid) - before;
+  EXPECT_TRUE(alive(pid));
+  EXPECT_LT(used, 0.5) << "CPU seconds used in 2.5 s with the device pulled";
+  EXPECT_TRUE(openTerminals(pid).empty());
+
+  // Plug it in again under the same name: the program opens it within a few seconds.
+  auto again = std::make_unique<PtyPeer>();
+  ASSERT_TRUE(again->open());
+  again->linkAs(link);
+  bool reopened = false;
+  for (int i = 0; i < 80 && !reopened; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const std::string& t : openTerminals(pid)) reopened = reopened || t == again->slavePath;
+  }
+  EXPECT_TRUE(reopened);
+  EXPECT_TRUE(alive(pid));
+
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  std::ifstream errors(dir + "/stderr.txt");
+  const std::string stderrText((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  EXPECT_NE(stderrText.find("device lost"), std::string::npos) << stderrText;
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,33 @@
+// Opening the two ports at start-up: the TNC port with its initialisation, the second port when a
+// device is configured, the first transmit times and the status lines. Called once by start-up.
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/screen_frame.h"
+#include "tnc/serial.h"
+#include "tnc/tnc_control.h"
+
+void openPorts() {
+  app.savedView = app.mapView;
+  if (app.tncPresent) {
+    portOpen(kTncChannel, app.tncPort, app.tncBaud);
+    // The modem control register of the UART: known for COM1: and COM2: only.
+    const std::string port = tncPortText(app.tncPort);
+    const char n = port.size() >= 4 ? port[3] : ' ';
+    app.tncModemControlAddress = n == '1' ? 1020 : (n == '2' ? 764 : 0);
+    initTnc();
+  }
+  if (app.auxReceiver600) app.auxBaud = "600";
+  if (app.gpsOnAux || app.wxOnAux || app.dfOnAux != 0 || app.auxReceiver600)
+    portOpen(kAuxChannel, app.auxPort, app.auxBaud);
+  app.beaconDue = clockSeconds() + 2;
+  app.positDue = clockSeconds() + 2;
+  if (app.displayAdapter == "EGA") setTextColours(15, 0);
+  // A new user also gets the status lines, so the answers just given show at once; the note
+  // about the default map stands just above them.
+  drawStatusLine();
+  if (app.newUser) {
+    printAt(21, 1, "** MAP is defaulted to Lat/Long/Rng given on 1st 3 lines of MAPLIST.vex file **");
+    printAt(22, 1, "** Non-US stations should use text editor to center this map on your country **");
+    boxRows(21, 22, 0, 639, 14);
+  }
+}

@@ -1,0 +1,30 @@
+// Private to the serial layer: the descriptor-level operations of the port kinds (termios devices
+// and TCP sockets). The channel table in serial_port.cpp calls them; nothing else does.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Result of draining a descriptor.
+enum class DrainResult { Data, Nothing, Lost };
+
+// Opens a serial device raw at the speed (N,8,1, no handshake, DTR and RTS raised). Returns the
+// descriptor (non-blocking) or -1 with a reason in `error`.
+int deviceOpen(const std::string& path, const std::string& baud, std::string& error);
+// Closes a device, giving it back its settings from before the open.
+void deviceClose(int fd);
+// DTR (bit 0) and RTS (bit 1) of a device; false when the descriptor has no modem lines.
+bool deviceModemControl(int fd, int& bits);
+bool deviceSetModemControl(int fd, int bits);
+
+// Starts a connection to "HOST:PORT" without waiting; the descriptor is usable for writing only
+// once tcpConnected says so. Returns -1 with a reason when the address is bad or refused at once.
+int tcpStart(const std::string& hostPort, std::string& error);
+// 1 connected, 0 still connecting, -1 failed (reason in `error`). Never waits.
+int tcpConnected(int fd, std::string& error);
+
+// Moves what the descriptor has (at most `limit` bytes) onto `into`; never waits.
+DrainResult drainDescriptor(int fd, std::string& into, size_t limit);
+// Writes all bytes, waiting at most about a second at a time while the device is busy; false when
+// the device is gone. Sockets are written without SIGPIPE.
+bool writeDescriptor(int fd, std::string_view bytes, bool socket);

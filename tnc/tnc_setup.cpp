@@ -1,0 +1,119 @@
+// TNC initialisation and the UNPROTO path: the command lists of the three TNC families, reading the
+// path back from the TNC, the U key's path change and the command mode entered before a beacon.
+// Writes app.tncAlias, app.unprotoPath and the own P-list record's "WIDE" fields.
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/screen_frame.h"
+#include "tnc/serial.h"
+#include "tnc/tnc_control.h"
+#include "xmit/transmit_scheduler.h"
+
+namespace {
+
+const char kCtrlC[] = "\x03";
+
+std::string upper(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+std::string trimmedCall() {
+  std::string call = app.myCall;
+  while (!call.empty() && call.back() == ' ') call.pop_back();
+  return call;
+}
+
+// A command line followed by the pacing pause.
+void command(const std::string& text) {
+  sendToTnc(text);
+  tncDelay(0.02f);
+}
+
+// "WIDE" in any letter case at columns from..from+3 of the own record becomes "....".
+void blankWide(int from) {
+  if (upper(std::string(col(app.plist[0], from, from + 3))) == "WIDE") setCol(app.plist[0], from, "....");
+}
+
+}  // namespace
+
+void initTnc() {
+  printAt(1, 60, " * Initializing TNC *");
+  boxRows(1, 1, 404, 639, 14);
+  const std::string prefix = app.specialMode ? "UN SPCL VIA " : "UN VEXA VIA ";
+
+  sendToTnc(kCtrlC);
+  tncDelay(0.04f);
+  if (app.tncIsAea) {
+    sendToTnc(kCtrlC);
+    sendToTnc(kCtrlC);
+    waitSeconds(1.2f);
+    for (const char* c : {"EXP on", "ALFP off", "ACRD 0", "ALFD off", "MON 2"}) command(c);
+  } else {
+    for (const char* c : {"EXP on", "SCR 0", "LFadd off", "AUTOLF off", "MCOM off", "MON ON"}) command(c);
+  }
+  for (const char* c : {"Echo off", "FLow off", "PACLen 128", "MSTamp off", "NEWmode off", "MRPT ON",
+                        "HEA off", "DIGi on", "B E 0"})
+    command(c);
+  command(prefix + app.unprotoPath);
+  command("MYCALL " + trimmedCall());
+  if (app.hfMode) {
+    if (app.tncIsKam) command("~a");
+    for (const char* c : {"MAX 1", "AX25 off", "TXD 50", "MYA echo"}) command(c);
+    app.tncAlias = "ECHO";
+  } else {
+    if (app.tncIsKam) command("|a");
+    command("MYA RELAY");
+    app.tncAlias = "RELAY";
+  }
+  command("conv");
+
+  blankAt(1, 60, 21);
+  boxRows(1, 1, 404, 639, 14);
+  blankWide(45);
+  blankWide(53);
+}
+
+void readUnprotoPath() {
+  flushTncInput();
+  sendToTnc("UN ");
+  const std::string reply = readTncLine(1);
+  if (reply.empty()) return;  // no answer: the path stays what it was
+  const size_t word = upper(reply).find("VEXA", 3);
+  const size_t from = word == std::string::npos ? 8 : word + 9;
+  app.unprotoPath = from < reply.size() ? reply.substr(from) : "";
+}
+
+void changeUnprotoPath() {
+  sendToTnc(kCtrlC);
+  drawStatusLine();
+  readUnprotoPath();
+  const std::string answer = askInPromptBox("Currently via " + app.unprotoPath + ".  Enter new path, or NONE? ");
+  if (!answer.empty()) {
+    sendToTnc(upper(answer) == "NONE" ? std::string("UNPROTO VEXA") : "UNPROTO VEXA VIA " + answer);
+    tncDelay(0.2f);
+    tncDelay(static_cast<float>(answer.size()) * 0.003f);
+    readUnprotoPath();
+  }
+  tncDelay(0.02f);
+  sendToTnc("conv");
+  drawStatusLine();
+}
+
+void enterCommandMode() {
+  sendToTnc(kCtrlC);
+  tncDelay(0.02f);
+  announceTransmission();
+  std::string reply = readTncLine(1);
+  if (reply.empty()) {
+    sendToTnc("");
+    tncDelay(0.02f);
+    reply = readTncLine(1);
+  }
+  if (reply.size() < 4 || reply.compare(reply.size() - 4, 4, "cmd:") != 0) printAt(1, 60, " *TNC not respondng*");
+  sendToTnc("MYCALL " + trimmedCall());
+  readTncLine(1);
+}

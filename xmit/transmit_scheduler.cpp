@@ -1,0 +1,146 @@
+// The transmit scheduler and the beacon text. Writes the beacon, position and object timers of
+// AppState, the own LATEST record (the beacon text) and lastTransmitTime.
+#include "xmit/transmit_scheduler.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "core/screen_frame.h"
+#include "nav/own_report.h"
+#include "packets/records.h"
+#include "packets/station_lists.h"
+#include "tnc/serial.h"
+#include "tnc/tnc_control.h"
+#include "xmit/messages.h"
+#include "xmit/objects.h"
+
+static std::string trimRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The beacon text as transmitted: the own LATEST record from column 18, trailing spaces removed.
+static std::string beaconText() { return trimRight(col(app.latestList[0], 18, 120)); }
+
+void announceTransmission() {
+  app.lastTransmitTime = clockSeconds();
+  printAt(1, 60, " Sending to TNC      ");
+  drawLine(404, 0, 639, rowBottom(1), 14, LineShape::Box);
+  if (!app.beepsOff) playTone(3000, 1);
+  waitSeconds(0.2f);
+  if (app.unprotoPath.find("GATE") != std::string::npos && !app.hfMode) {
+    beep();
+    drawLine(120, static_cast<int>(118 * app.verticalScale), 526,
+             static_cast<int>(246 * app.verticalScale), 12, LineShape::FilledBox);
+    static const char* const kWarning[] = {
+        " You have GATE included in your VHF path!  Every ",
+        " BCN, POS, OBJ, MSG, ACK, etc, that your station ",
+        " sends is being forced out onto HF via the local ",
+        " GATEway.  HF is four times slower and a few VHF ",
+        " stations with GATE set, will tie up the HF VEXA ",
+        " net nationwide!  GATE was designed for HF boats ",
+        " and mobiles to relay their  movements back home ",
+        " onto VHF.  The net will choke if VHFers use it. ",
+    };
+    for (int i = 0; i < 8; ++i) printAt(10 + i, 17, kWarning[i]);
+    beep();
+  }
+}
+
+void sendBeaconText() {
+  if (!(app.beaconDue < clockSeconds() || app.lastKey == "X")) return;
+  if (app.amtorMode) {
+    sendAmtorStatus();
+  } else {
+    enterCommandMode();
+    sendToTnc("D");  // ends any connection
+    tncDelay(0.02f);
+    readTncLine(1);
+    if (!app.pendingBeaconCommand.empty()) {
+      sendToTnc(app.pendingBeaconCommand);
+      app.pendingBeaconCommand.clear();
+      readTncLine(1);
+    }
+    sendToTnc("conv");
+    tncDelay(0.1f);
+    sendToTnc(beaconText());
+  }
+  if (app.lastKey != "X") {
+    app.beaconPeriod = std::min(2 * app.beaconPeriod + 2, app.maxBeaconPeriod);
+    app.beaconDue = clockSeconds() + app.beaconPeriod;
+  }
+}
+
+void transmitStep() {
+  const float now = clockSeconds();
+  // Midnight: every timer counts again from the new day's 0.
+  if (app.lastTransmitStepTime > now) {
+    app.beaconDue = app.beaconPeriod;
+    app.positDue = app.positPeriod;
+    rebaseMessageTimes();
+    for (int i = 1; i <= app.plistCount && i < kObjectSlots; ++i)
+      app.nextSendTime[i] = app.sendInterval[i];
+  }
+  app.lastTransmitStepTime = now;
+
+  if (app.lastKey == "X" || app.transmitEnabled) {
+    sendBeaconText();
+    sendOwnPosition();
+    app.objectsDue = clockSeconds() + 600;
+    app.ownObjectsExist = false;
+    for (int i = 1; i <= app.plistCount; ++i) transmitObject(i, colChar(app.plist[i], 18));
+    sendPendingMessages();
+  }
+  app.lastKey.clear();
+}
+
+void transmitNow() {
+  app.lastKey = "X";
+  transmitStep();
+}
+
+void showBeaconText() {
+  const Record120& beacon = app.latestList[0];
+  printAt(24, 1, " Beacon Text is: " + std::string(col(beacon, 18, 80)));
+  printAt(25, 1, std::string(col(beacon, 81, 126)) + std::string(26, ' '));
+  boxRows(24, 25, 0, 639, 10);
+}
+
+void enterBeaconText() {
+  showBeaconText();
+  const std::string answer = askInPromptBox("Enter new Beacon Text... ");
+  if (answer.empty()) return;
+  Record120& beacon = app.latestList[0];
+  std::string call = app.myCall.substr(0, 9);
+  call.resize(9, ' ');
+  setField(beacon, 1, 17, call + " " + app.receiveStamp);
+  if (colChar(beacon, 25) != ']') setField(beacon, 18, 25, app.ownTimeStamp);
+  setField(beacon, 26, 120, answer);
+  if (app.gridReportMode) setField(app.plist[0], 45, 80, answer);
+  showBeaconText();
+  app.beaconPeriod = 8;
+  app.beaconDue = clockSeconds();
+  // The own station's latest beacon; the ALL list keeps it too outside DX mode.
+  if (!app.dxClusterMode) {
+    appendAll(beacon.view());
+    announceNewBeacon();
+  }
+}
+
+void sendPing() {
+  announceTransmission();
+  if (app.transmitEnabled) sendToTnc("Ping! (test pkt via " + app.unprotoPath + ")");
+}
+
+void scheduleQueryResponse(float multiplier) {
+  const float now = clockSeconds();
+  const float d = 5.0f * app.hfFactor +
+                  std::floor(randomNumber() * 60 * app.hfFactor) * multiplier;
+  app.beaconDue = now + d;
+  app.positDue = now + d;
+  for (int i = 1; i <= app.plistCount && i < kObjectSlots; ++i)
+    if (app.nextSendTime[i] > now + d + 5) app.nextSendTime[i] = now + d + 5 + i;
+  delayMessagesAfterQuery(now + d + 5);
+}
