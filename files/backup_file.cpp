@@ -29,7 +29,7 @@ bool quitWithBackup() {
     waitFor(0.05, [] { return keyWaiting() || closeRequestPending(); });
   }
   if (key.size() != 1 || std::toupper(static_cast<unsigned char>(key[0])) != 'Q') return false;
-  restoreTncOnQuit();
+  if (app.tncPresent) restoreTncOnQuit();
   saveBackup("BACKUP.BK");
   endProgram(0);
 }

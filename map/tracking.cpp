@@ -36,7 +36,7 @@ Pixel highlightPixel;          // where the last station highlight circle was dr
 std::string cursorText = std::string(kUnknownPosition);  // cursor position text
 int stepIndex = 0;             // P-list index of the + and - keys
 float markerX = kMarkerLatestX, markerY = 62;  // list marker point
-bool markerDrawn = false;
+Pixel markerPixel;             // where the list marker was last drawn
 int helpLine = 0;              // first line of the help window while it is open
 
 int h() { return app.rowHeight; }
@@ -162,6 +162,17 @@ void clearSelectedStation() {
 
 void bringStationOnScreen(int index) {
   if (validEntry(index)) gotoStation(index);
+}
+
+void resetTrackingState() {
+  cursorPixel = Pixel{};
+  highlightPixel = Pixel{};
+  cursorText = std::string(kUnknownPosition);
+  stepIndex = 0;
+  markerX = kMarkerLatestX;
+  markerY = 62 * app.verticalScale;
+  markerPixel = Pixel{};
+  helpLine = 0;
 }
 
 // ---- cursor ----
@@ -374,12 +385,10 @@ void placeListMarker(int x) {
 }
 
 void moveListMarker(int d) {
-  static Pixel last;
-  if (markerDrawn) drawCircle(last.x, last.y, 4, 0);
+  if (markerPixel.set) drawCircle(markerPixel.x, markerPixel.y, 4, 0);
   markerY += static_cast<float>(d * h());
-  last = Pixel{toPixel(markerX), toPixel(markerY), true};
-  drawCircle(last.x, last.y, 4, 14);
-  markerDrawn = true;
+  markerPixel = Pixel{toPixel(markerX), toPixel(markerY), true};
+  drawCircle(markerPixel.x, markerPixel.y, 4, 14);
 }
 
 MarkerEntry entryAtMarker(int pageStart) {

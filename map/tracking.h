@@ -18,6 +18,10 @@ void clearSelectedStation();
 // The alarm station shown once (housekeeping pass): gotoStation(index) for a valid index.
 void bringStationOnScreen(int index);
 
+// The private state back to its start (cursor and highlight pixels, step index, list marker,
+// help window); start-up and tests.
+void resetTrackingState();
+
 // ---- cursor ----
 
 // Erases the old cursor circle, draws the new one (radius 4, colour 14) at the cursor position,

@@ -9,12 +9,14 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "nav/own_report.h"
 #include "packets/line_text.h"
 #include "packets/list_screens.h"
 #include "packets/pending_handlers.h"
 #include "packets/report_decoding.h"
 #include "packets/station_lists.h"
 #include "tnc/serial.h"
+#include "xmit/transmit_scheduler.h"
 
 namespace {
 
@@ -241,7 +243,7 @@ bool rawLineStage(MonitorLine& m) {
   return true;
 }
 
-// D3: the tag on row 25 for a line longer than 12 characters.
+// Finishing a line: the tag on row 25 for a line longer than 12 characters.
 void finishLine(const MonitorLine& m) {
   if (m.lineLength > kShownLength) showTag();
   gPreview.clear();
@@ -360,6 +362,7 @@ void processMonitorLine(std::string_view text) {
   m = MonitorLine{};
   m.line.assign(text);
   setLineTag("Hrd:");
+  gDuplicate = false;
   if (rawLineStage(m)) {
     for (;;) {
       dispatchPacket(m);

@@ -1,6 +1,5 @@
 // Handlers that the dispatcher and the report decoders call but that belong to subsystems not
-// built yet (GPS input, AMTOR, weather, messages, DX cluster, queries, connected mode, CW, track
-// files). Each does nothing yet; its owner replaces the no-op in packets/pending_handlers_stubs.cpp.
+// built yet (GPS input, weather, messages, DX cluster, connected mode, CW, track files). Each does nothing yet; its owner replaces the no-op in packets/pending_handlers_stubs.cpp.
 #pragma once
 
 #include <string>
@@ -19,9 +18,6 @@ void handleVtg(std::string_view line, int fieldCursor);
 bool repairGgaPacket(MonitorLine& m);
 // An ARNAV packet (information character 1 is STX); may leave a second packet in pendingLine.
 void parseArnav(MonitorLine& m, std::string& pendingLine);
-
-// ---- own report: HF AMTOR lines "VEXA DE " rewritten in place into monitor form ----
-void convertAmtorLine(std::string& line);
 
 // ---- weather ----
 // A 15-character weather-station string (position 1 is the character before the data) with the
@@ -42,9 +38,6 @@ void handleSpot(MonitorLine& m, int kind);
 void handleMailListing(std::string_view line, int headerLength);
 void handleTalk(MonitorLine& m);
 void handleUserLine(MonitorLine& m, int mode);
-
-// ---- queries: the own reports scheduled after a random delay (multiplier 1 general, 0 directed) ----
-void scheduleQueryResponse(float multiplier);
 
 // ---- connected mode: the TNC terminal opened by the connect notice ----
 void tncTerminal(std::string_view kind, std::string_view banner);

@@ -8,10 +8,15 @@
 
 void openPorts() {
   app.savedView = app.mapView;
+  // A TNC port named on the command line means a TNC is there (or, for NONE, that none is).
+  const std::string port = tncPortText(app.tncPort);
+  if (port != app.tncPort) {
+    app.tncPresent = port != "NONE" && port != "none";
+    if (!app.tncPresent) app.transmitEnabled = false;
+  }
   if (app.tncPresent) {
     portOpen(kTncChannel, app.tncPort, app.tncBaud);
     // The modem control register of the UART: known for COM1: and COM2: only.
-    const std::string port = tncPortText(app.tncPort);
     const char n = port.size() >= 4 ? port[3] : ' ';
     app.tncModemControlAddress = n == '1' ? 1020 : (n == '2' ? 764 : 0);
     initTnc();

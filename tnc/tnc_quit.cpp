@@ -28,7 +28,7 @@ void restoreTncOnQuit() {
   if (app.unprotoPath.find("GATE") != std::string::npos) sendToTnc("UN VEXA VIA RELAY");
 
   printAt(17, 1, " VEXA  has modified the following TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW ");
-  printAt(18, 1, " HEADERLN, LFADD, SCRN, and  AUTOLF.   It will restore these to your settings ");
+  printAt(18, 1, " HEADERLINE, LFADD, SCRN, and  AUTOLF.   It will restore these to your settings ");
   printAt(19, 1, " as set in the  RESTORE.TNC file.   Use an EDITOR  to modify them  as you like. ");
   printAt(20, 1, " If you have an AEA TNC,  use the N command to see what AEA commands were used. ");
 

@@ -11,7 +11,7 @@ set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${VEXA:-$root/build/vexa}
-config=""
+config="$root/tools/idle-station.cfg"  # a station with no TNC, on the default maps
 settle=3    # s before the measurement
 spell=10    # s measured
 limit=1.00  # % of one core

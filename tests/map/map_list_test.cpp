@@ -361,3 +361,62 @@ TEST_F(MapListTest, NewStationStartsOnTheDefaultMaps) {
   loadMapListAtStartUp();
   EXPECT_EQ(screenRow(25).find("New station"), std::string::npos);
 }
+
+TEST_F(MapListTest, FeaturesMenuTogglesAndAllBringsTheLinesBack) {
+  start(MapView{35.1f, 106.6f, 8});
+  typeKeys("R");
+  featuresMenu();
+  EXPECT_FALSE(mapFeatures().roads);
+  EXPECT_EQ(screenRow(1).substr(17, 20), " Features OFF = R   ");
+  typeKeys("D");
+  featuresMenu();
+  typeKeys("A");
+  featuresMenu();
+  const MapFeatures off = mapFeatures();
+  EXPECT_FALSE(off.all);
+  EXPECT_FALSE(off.labels);
+  EXPECT_FALSE(off.water);
+  EXPECT_TRUE(off.calls);  // Borders, Calls and Headings keep their state
+  EXPECT_EQ(screenRow(1).substr(17, 26), " Features OFF = A L R W   ");
+  EXPECT_EQ(screenRow(12).find("Albuquerque"), std::string::npos);
+  typeKeys("A");
+  featuresMenu();
+  const MapFeatures on = mapFeatures();
+  EXPECT_TRUE(on.all && on.roads && on.water && on.labels && on.borders);
+  EXPECT_FALSE(on.dim);
+  EXPECT_NE(screenRow(12).find("Albuquerque"), std::string::npos);
+
+  // Labels back on prints them without a redraw; Enter alone changes nothing.
+  typeKeys("L");
+  featuresMenu();
+  setPoint(630, 200, 13);
+  typeKeys("L");
+  featuresMenu();
+  EXPECT_EQ(getPoint(630, 200), 13);
+  EXPECT_TRUE(mapFeatures().labels);
+  pressKey("Enter");
+  featuresMenu();
+  EXPECT_EQ(getPoint(630, 200), 13);
+}
+
+TEST_F(MapListTest, NewUserHintAndRestrictionLegendFollowTheRedraw) {
+  app.newUser = true;
+  start(MapView{35.1f, 106.6f, 8});
+  EXPECT_EQ(screenRow(3).substr(50), "Move cursor to your  QTH with");
+  EXPECT_EQ(screenRow(4).substr(50), "(shift)arrows, NumLok off and");
+  EXPECT_EQ(screenRow(5).substr(50), "(ctrl) PgDn. Then press I & M");
+  EXPECT_EQ(screenRow(19).substr(64), "Use F1 for HELP");
+
+  app.newUser = false;
+  setDisplayRestriction('L');
+  recentreKey();
+  EXPECT_EQ(screenRow(3).find("Move cursor"), std::string::npos);
+  EXPECT_EQ(screenRow(1).substr(17, 27), "ONLY LATEST  (within 2 hrs)");
+  setDisplayRestriction('>');
+  recentreKey();
+  EXPECT_EQ(screenRow(1).substr(17, 27), "Displaying Just     Symbols");
+  EXPECT_EQ(getPoint(132, 5), 14);  // the legend's box
+  clearMapOverlaysKey();
+  EXPECT_EQ(displayRestriction(), 0);
+  EXPECT_EQ(screenRow(1).find("Displaying"), std::string::npos);
+}
