@@ -44,6 +44,18 @@ void deleteHookedOrShowDigis() {
   }
 }
 
+// Ctrl-N: NETCON on (asking its cycle period; the search starts at entry 1) or off.
+void netconKey() {
+  if (app.netconMode == 0) {
+    const std::string answer = askInPromptBox("Enter cycle period");
+    app.netconPeriod = std::strtof(answer.c_str(), nullptr);
+    app.netconMode = 1;
+  } else {
+    app.netconMode = 0;
+    blankAt(24, 1, 80);
+  }
+}
+
 // ? and F1: the help pages, then the screen that was up before; "O" on the map opens the small
 // help window.
 void helpKey() {
@@ -84,6 +96,7 @@ const KeyEntry kPlainKeys[] = {
     {'X', [] { transmitNow(); }},
     {' ', clearMapOverlaysKey},
     {'?', helpKey},
+    {14, netconKey},  // Ctrl-N
     {'#', redrawKeepingOverlaysKey},
     {'*', redrawKeepingOverlaysKey},
 };

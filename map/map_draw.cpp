@@ -22,15 +22,6 @@ namespace {
 MapFeatures features;
 bool plotsHide = false;
 
-// A fractional pixel coordinate as the drawing primitives take it: the nearest whole number
-// (a half to the even neighbour), held inside the range a screen coordinate can use.
-int pixel(float v) {
-  if (!(v == v)) return -32768;
-  return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0f, 32767.0f)));
-}
-
-int nearestInt(float v) { return pixel(v); }
-
 // The vectors of a slot, each record mapped with one multiply-add per axis.
 void drawVectors(const MapSlot& slot) {
   const float ky = mapPixelsPerDegree() / slot.unitsPerDegree;
@@ -47,8 +38,8 @@ void drawVectors(const MapSlot& slot) {
       penUp = true;
       continue;
     }
-    const int x = pixel(r.x * kx + x0);
-    const int y = pixel(r.y * ky + y0);
+    const int x = mapPixel(r.x * kx + x0);
+    const int y = mapPixel(r.y * ky + y0);
     if (!penUp && style.visible)
       drawLine(lastX, lastY, x, y, style.colour, LineShape::Line, style.dashed ? 0x00FF : 0xFFFF);
     lastX = x;
@@ -63,7 +54,7 @@ void drawScaleBar() {
   std::string text = "|<--" + formatNumber(app.mapView.range) + "Statute Mi -->";
   if (text.size() < 24) text.resize(24, ' ');
   printAt(25, 16, text + "|");
-  drawLine(120, pixel(348 * vs), 320, pixel(349 * vs), 14, LineShape::Box);
+  drawLine(120, mapPixel(348 * vs), 320, mapPixel(349 * vs), 14, LineShape::Box);
 }
 
 void drawFeaturesLegend() {
@@ -78,7 +69,7 @@ void drawFeaturesLegend() {
   for (const auto& item : items)
     if (!item.on) text += item.letter;
   printAt(1, 18, text);
-  drawLine(136, 0, 384, pixel(14 * app.verticalScale) - 1, 14, LineShape::Box);
+  drawLine(136, 0, 384, mapPixel(14 * app.verticalScale) - 1, 14, LineShape::Box);
 }
 
 void drawTrackMemoryNote() {
@@ -107,7 +98,7 @@ LineStyle filterLineCode(int code, bool bordersAreShown) {
 }
 
 void drawLockFrame(int colour) {
-  drawLine(1, 1, 639, pixel(336 * app.verticalScale), colour, LineShape::Box);
+  drawLine(1, 1, 639, mapPixel(336 * app.verticalScale), colour, LineShape::Box);
 }
 
 void redrawMap() {
@@ -145,14 +136,14 @@ void drawMapLabel(float x, float y, std::string_view text, int rowShift) {
     const char code = text.size() > 1 ? text[1] : ' ';
     const char c = text.size() > 2 ? text[2] : '0';
     const int colour = (c >= '0' && c <= '9') ? c - '0' : static_cast<unsigned char>(c) - 55;
-    drawSymbol(code, 0, 0, pixel(x), pixel(y), colour);
+    drawSymbol(code, 0, 0, mapPixel(x), mapPixel(y), colour);
     text = text.size() > 3 ? text.substr(3) : std::string_view();
   }
   const float vs = app.verticalScale;
   const float length = static_cast<float>(text.size());
   if (text.empty() || !(28 * vs < y && y < 349 * vs && 8 * length + 8 < x && x < 632)) return;
-  const int row = nearestInt(y / (14 * vs) - rowShift);
-  const int column = nearestInt(x / 8 - length);
+  const int row = mapPixel(y / (14 * vs) - rowShift);
+  const int column = mapPixel(x / 8 - length);
   if (row < 1 || row > kTextRows || column < 1) return;
   printAt(row, column, text);
 }

@@ -58,12 +58,12 @@ float powerOfTwoBelow(float range) {
   return std::exp2(std::floor(std::log2(range)));
 }
 
+// One map's centre cross and, while the borders are shown, its frame and name.
 void drawMarker(const MapListEntry& e, bool filled) {
   const float r = app.mapView.range;
   const float range = e.range;
   const float x = lonToX(e.lon), y = latToY(e.lat);
-  const int ix = static_cast<int>(std::nearbyint(std::clamp(x, -32768.0f, 32767.0f)));
-  const int iy = static_cast<int>(std::nearbyint(std::clamp(y, -32768.0f, 32767.0f)));
+  const int ix = mapPixel(x), iy = mapPixel(y);
   if (r / 2 < range && range < 2 * r) {
     const int colour = range >= r ? 14 : 15;
     drawLine(ix - 3, iy, ix + 3, iy, colour);
@@ -83,8 +83,7 @@ void drawMarker(const MapListEntry& e, bool filled) {
   if (range > 128) colour = 11;
   if (range > 256) colour = 13;
   if (!(range > app.borderRange)) return;
-  auto px = [](float v) { return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0f, 32767.0f))); };
-  drawLine(px(x - w), px(y - h), px(x + w), px(y + h), colour,
+  drawLine(mapPixel(x - w), mapPixel(y - h), mapPixel(x + w), mapPixel(y + h), colour,
            filled && range < 4096 ? LineShape::FilledBox : LineShape::Box);
   if (range > r / 4) drawMapLabel(x + w, y + h, e.name.trimmed(), 1);
 }

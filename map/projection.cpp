@@ -3,6 +3,7 @@
 // read by everything that draws on the map.
 #include "map/projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/app_state.h"
@@ -27,6 +28,11 @@ float xToLon(float x) {
 
 float yToLat(float y) {
   return app.mapView.latitude - (y - app.screenCentreY) / (pixelsPerDegree * app.verticalScale);
+}
+
+int mapPixel(float v) {
+  if (!(v == v)) return -32768;
+  return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0f, 32767.0f)));
 }
 
 float mapCosLat() { return cosLat; }

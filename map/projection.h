@@ -12,6 +12,10 @@ float latToY(float lat);
 float xToLon(float x);
 float yToLat(float y);
 
+// A fractional pixel coordinate as the drawing primitives take it: the nearest whole number (a
+// half to the even neighbour), held inside -32768..32767 (NaN gives -32768, off every screen).
+int mapPixel(float v);
+
 // cos(centre latitude / 57.296); set by selectMap from app.mapView.
 float mapCosLat();
 void setMapCosLat(float centreLatitude);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "core/app_state.h"
@@ -270,6 +271,27 @@ TEST_F(PlotStationTest, PositionStoreCallsPlotOnlyOnTheMap) {
   plotPositionChange(1);
   plotOldPosition(1, app.plist[1]);
   EXPECT_EQ(getPoint(320, 175), 0);
+}
+
+// A screenful of stations of every kind: set VEXA_PLOT_PNG to a PNG path to look at it.
+TEST_F(PlotStationTest, AScreenfulOfStations) {
+  const char* records[] = {
+      "@151200/3500.00N/10600.00W-090/000Home",  "*151200/3510.00N/10615.00W'045/120",
+      "@151130/3450.00N/10610.00W>090/045",      "@151200/3505.00N/10545.00W_180/010g015",
+      "*151200/3520.00N/10530.00WT",             "!******/3440.00N/10540.00W#WIDE digi",
+      "+151200/3530.00N/10645.00WU270/030",      "@150800/3445.00N/10645.00Wk",
+      "*151200/3525.00N/10600.00Wl412/325",      "@151200/3435.00N/10620.00WY315/008",
+      "*151200/3515.00N/10545.00W:",             "@151200/3455.00N/10630.00WO",
+  };
+  int n = 0;
+  for (const char* r : records) {
+    const Record80 rec = station("STN" + std::to_string(++n), r);
+    plotStation(rec, false, false, 0, 0, 0);
+  }
+  EXPECT_NE(getPoint(320, 175), 0);
+  if (const char* path = std::getenv("VEXA_PLOT_PNG")) {
+    EXPECT_EQ(savePng(path), 0);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// The station on the air, run headless: the first beacon exchange on the script's port, and the
+// digipeat check with the simulated TNC echoing (or not) the station's own packets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/test_support.h"
+
+class SchedulerE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = makeTempDir();
+    writeFileLines(dir + "/CFIG62.VEX", stationConfigLines("COM1:"));
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string dir;
+};
+
+static std::string row(const std::string& dump, int n) {
+  const std::string tag = (n < 10 ? "0" : "") + std::to_string(n) + "|";
+  const auto at = dump.find(tag);
+  if (at == std::string::npos) return "";
+  return dump.substr(at + 3, dump.find('\n', at) - at - 3);
+}
+
+TEST_F(SchedulerE2eTest, FirstBeaconExchangeOnTheScriptPort) {
+  // The initialisation goes out first; then the TNC answers the beacon's Ctrl-C with its prompt.
+  const auto run = runScript(dir,
+                             "wait 4\nsent\ntncraw cmd:\\r\\n\nwait 8\nsent\nquit\n");
+  const std::string out = run.output;
+  const auto second = out.find("> ^C", out.find("> conv"));
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_EQ(out.substr(second),
+            "> ^CMYCALL N0CALL\n"
+            "> D\n"
+            "> conv\n"
+            "> @151200/VEXA test station\n"
+            "> @151200/3512.34N/10643.21W-000/000 test station\n"
+            "> ?VEXA?\n")
+      << out;
+}
+
+TEST_F(SchedulerE2eTest, DigipeatWarningOnlyWhenTheEchoIsMissing) {
+  const struct {
+    const char* tnc;
+    bool warned;
+  } cases[] = {{"sim", false}, {"sim:noecho", true}};
+  for (const auto& c : cases) {
+    const auto run = runScript(dir, "wait 40\nscreen\nquit\n", std::string("--tnc ") + c.tnc);
+    const auto dumps = screenDumps(run.output);
+    ASSERT_EQ(dumps.size(), 1u) << c.tnc;
+    const bool warned =
+        row(dumps[0], 25).find("VEXA did not see a DIGIpeat of your last packet") != std::string::npos;
+    EXPECT_EQ(warned, c.warned) << c.tnc << "\n" << dumps[0];
+  }
+}

@@ -1,0 +1,48 @@
+// The object transmitter: own objects ("+") and objects being killed ("_") kept in the P-list go
+// out on their own growing interval; the NETCON cycle sends a live object at once. Writes the
+// objects' nextSendTime/sendInterval, objectsDue and ownObjectsExist.
+#include "xmit/objects.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/app_state.h"
+#include "core/console/console.h"
+#include "map/plot_station.h"
+#include "tnc/serial.h"
+#include "xmit/transmit_scheduler.h"
+
+void transmitObject(int index, char type) {
+  if ((type != '+' && type != '_') || !app.uplinksEnabled) return;
+  if (index < 1 || index >= kObjectSlots) return;
+  app.ownObjectsExist = true;
+  const float now = clockSeconds();
+  float& next = app.nextSendTime[index];
+  if (next - now > 0 && next - now < app.objectsDue - now) app.objectsDue = next;
+  if (!((next < now && app.transmitEnabled) || app.lastKey == "X")) return;
+
+  const Record80& record = app.plist[index];
+  if (app.currentScreen == "MAP")
+    plotStation(record, false, app.specialMark[index] != 0, 0, 0, 0);
+  announceTransmission();
+  waitSeconds(0.4f * app.hfFactor);
+  std::string packet(col(record, 1, 9));
+  packet += type == '+' ? '*' : '_';
+  packet += record.trimmed().substr(std::min<size_t>(18, record.trimmed().size()));
+  sendToTnc(packet);
+
+  if (app.lastKey != "X") {
+    float& interval = app.sendInterval[index];
+    interval = std::min(interval * 1.5f + 2, app.maxBeaconPeriod);
+    next = clockSeconds() + interval;
+    app.objectsDue = clockSeconds() + interval;
+  }
+}
+
+void transmitObjectNow(int index) {
+  // Sent as the X key sends: at once, its own schedule untouched.
+  const std::string key = app.lastKey;
+  app.lastKey = "X";
+  transmitObject(index, '+');
+  app.lastKey = key;
+}
