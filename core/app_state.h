@@ -79,6 +79,7 @@ struct AppState {
   float auxTransmitPeriod = 600;     // s, longest interval of the own GPS/WX/DF position packet
   std::string tncAlias = "";         // shown after "| MYA "; "RELAY" on VHF, "ECHO" on HF
   std::string tncLineBuffer = "";    // bytes read from the TNC not yet returned as a line
+  std::string heldTncLines = "";     // monitor lines met in a command exchange, CR-ended, <= 2048
 
   // ---- transmit schedule (xmit/) ----
   float maxBeaconPeriod = 750;  // s; cap of every growing period

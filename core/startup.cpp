@@ -9,11 +9,23 @@
 #include "core/main_loop.h"
 #include "core/screen_frame.h"
 #include "files/config_file.h"
+#include "map/draw_string.h"
 #include "map/map_list.h"
 #include "map/tracking.h"
 #include "nav/time_stamp.h"
+#include "packets/list_screens.h"
+#include "packets/monitor_dispatcher.h"
 #include "tnc/serial.h"
 #include "tnc/tnc_control.h"
+
+void resetAllState() {
+  resetAppState();
+  resetReceiveState();
+  resetListPages();
+  resetMapState();
+  resetTrackingState();
+  resetPen();
+}
 
 void probeDisplay() {
   app.displayAdapter = "EGA";

@@ -20,6 +20,7 @@
 #include "packets/pending_handlers.h"
 #include "packets/records.h"
 #include "packets/report_decoding.h"
+#include "packets/station_lists.h"
 
 namespace {
 
@@ -199,5 +200,10 @@ void plotPositionChange(int index) {
   float lat = 0, lon = 0;
   parsePosition(entry, type, lat, lon, symbol);
   if (lat == 0 && lon == 0) return;
-  if (autoTrack(true, lat, lon)) selectMap();
+  if (!autoTrack(true, lat, lon)) return;
+  // The redraw may hook at the cursor; the packet being stored keeps its current entries.
+  const int savedPosit = plistIndex(), savedLatest = latestIndex();
+  selectMap();
+  plistIndex() = savedPosit;
+  latestIndex() = savedLatest;
 }

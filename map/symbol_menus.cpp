@@ -98,6 +98,7 @@ void justSymbolsKey() {
   const std::string code = chooseSymbol();
   if (code.empty()) return;
   setDisplayRestriction(code[0]);
+  app.lastKey = "J";  // the menus took the key; the plot skips old reports while J runs
   if (code == "L") {
     selectMap();
   } else {

@@ -252,13 +252,26 @@ void thunderstorm(int x, int y, int colour) {
   streaks(x, y, colour);
 }
 
+// Six arms, each with a pair of small branches, laid out in true proportions.
 void snowflake(int x, int y, int colour) {
-  line(x - 8, y, x + 8, y, colour);
-  line(x - 4, y - 6, x + 4, y + 6, colour);
-  line(x - 4, y + 6, x + 4, y - 6, colour);
-  // Small branches near each arm's end.
-  stringAt(x, y, colour, "bm-6,+0 ne2 f2 bm+12,+0 nh2 g2");
-  stringAt(x, y, colour, "bm-3,-5 nr2 bm+6,+0 nl2 bm+0,+10 nl2 bm-6,+0 r2");
+  const double aspect = defaultAspect();
+  auto at = [&](double r, double a, int& px, int& py) {
+    px = x + static_cast<int>(std::lround(r * std::cos(a)));
+    py = y - static_cast<int>(std::lround(r * std::sin(a) * aspect));
+  };
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * 1.0471975511965976;
+    int ex, ey, bx, by, lx, ly, rx, ry;
+    at(9, a, ex, ey);
+    line(x, y, ex, ey, colour);
+    at(5.5, a, bx, by);
+    const double rBranch = std::hypot(5.5 + 2.2, 2.6);
+    const double spread = std::atan2(2.6, 5.5 + 2.2);
+    at(rBranch, a + spread, lx, ly);
+    at(rBranch, a - spread, rx, ry);
+    line(bx, by, lx, ly, colour);
+    line(bx, by, rx, ry, colour);
+  }
 }
 
 void tornado(int x, int y, int colour) {
@@ -353,11 +366,13 @@ void yagiHouse(int x, int y, int colour) {
 void vortac(int x, int y, int colour) {
   stringAt(x, y, colour, "bm-4,-6 r8 m+4,+6 m-4,+6 l8 m-4,-6 m+4,-6");
   // The three lobes beside alternate edges: top, lower left, lower right.
-  fillBox(x - 4, y - 9, x + 4, y - 8, colour);
-  for (int d = 1; d <= 2; ++d) {
-    line(x - 8 - d, y + d, x - 4 - d, y + 6 + d, colour);
-    line(x + 8 + d, y + d, x + 4 + d, y + 6 + d, colour);
-  }
+  fillBox(x - 4, y - 9, x + 4, y - 6, colour);
+  constexpr std::array<Point, 4> kLeftLobe = {{{-8, 0}, {-4, 6}, {-7, 8}, {-11, 2}}};
+  constexpr std::array<Point, 4> kRightLobe = {{{8, 0}, {4, 6}, {7, 8}, {11, 2}}};
+  polygon(x, y, kLeftLobe, colour);
+  paint(x - 7, y + 4, colour);
+  polygon(x, y, kRightLobe, colour);
+  paint(x + 7, y + 4, colour);
   circle(x, y, 1, colour);
 }
 

@@ -1,5 +1,7 @@
 // The TNC line reader and its helpers: lines out with a carriage return, lines in with a time-out,
 // the speed-scaled delay and the input flush. Used by TNC set-up, the dispatcher and the scheduler.
+// Monitor lines the TNC prints while the program waits for a command reply are held in
+// app.heldTncLines and handed to the dispatcher first, so no packet is lost to a beacon exchange.
 #include <cmath>
 
 #include "core/app_state.h"
@@ -12,9 +14,12 @@ void sendToTnc(std::string_view text) {
   writeBytes(kTncChannel, bytes);
 }
 
-bool tncLineBuffered() { return app.tncLineBuffer.find('\r') != std::string::npos; }
+bool tncLineBuffered() {
+  return !app.heldTncLines.empty() || app.tncLineBuffer.find('\r') != std::string::npos;
+}
 
-std::string readTncLine(float timeout) {
+// One line from the port (or the partial line at the time-out), leading control bytes removed.
+static std::string readPortLine(float timeout) {
   const float start = clockSeconds();
   std::string line;
   for (;;) {
@@ -39,6 +44,41 @@ std::string readTncLine(float timeout) {
   size_t lead = 0;
   while (lead < line.size() && static_cast<unsigned char>(line[lead]) < 32) ++lead;
   return line.substr(lead);
+}
+
+std::string readTncLine(float timeout) {
+  if (!app.heldTncLines.empty()) {
+    const auto cr = app.heldTncLines.find('\r');
+    std::string line = app.heldTncLines.substr(0, cr);
+    app.heldTncLines.erase(0, cr == std::string::npos ? cr : cr + 1);
+    return line;
+  }
+  return readPortLine(timeout);
+}
+
+// A monitor line: a source of 3 to 9 characters, ">" and later a ":".
+static bool isMonitorLine(std::string_view line) {
+  const auto gt = line.find('>');
+  return gt >= 3 && gt <= 10 && gt != std::string_view::npos &&
+         line.find(':', gt) != std::string_view::npos && line.substr(0, gt).find(':') == std::string_view::npos;
+}
+
+std::string readTncReply(float timeout) {
+  const float start = clockSeconds();
+  for (;;) {
+    const float left = timeout - std::fabs(clockSeconds() - start);
+    std::string line = readPortLine(std::max(left, 0.0f));
+    const bool prompt = line.rfind("cmd:", 0) == 0;
+    const std::string_view body = std::string_view(line).substr(prompt ? 4 : 0);
+    if (!isMonitorLine(body)) return line;
+    // Held for the dispatcher; the oldest give way when too many pile up.
+    app.heldTncLines.append(body);
+    app.heldTncLines += '\r';
+    if (app.heldTncLines.size() > kTncBufferSize)
+      app.heldTncLines.erase(0, app.heldTncLines.find('\r', app.heldTncLines.size() - kTncBufferSize) + 1);
+    if (prompt) return "cmd:";
+    if (left <= 0) return "";
+  }
 }
 
 void tncDelay(float seconds) {

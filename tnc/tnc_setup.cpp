@@ -80,7 +80,7 @@ void initTnc() {
 void readUnprotoPath() {
   flushTncInput();
   sendToTnc("UN ");
-  const std::string reply = readTncLine(1);
+  const std::string reply = readTncReply(1);
   if (reply.empty()) return;  // no answer: the path stays what it was
   const size_t word = upper(reply).find("VEXA", 3);
   const size_t from = word == std::string::npos ? 8 : word + 9;
@@ -107,13 +107,13 @@ void enterCommandMode() {
   sendToTnc(kCtrlC);
   tncDelay(0.02f);
   announceTransmission();
-  std::string reply = readTncLine(1);
+  std::string reply = readTncReply(1);
   if (reply.empty()) {
     sendToTnc("");
     tncDelay(0.02f);
-    reply = readTncLine(1);
+    reply = readTncReply(1);
   }
   if (reply.size() < 4 || reply.compare(reply.size() - 4, 4, "cmd:") != 0) printAt(1, 60, " *TNC not respondng*");
   sendToTnc("MYCALL " + trimmedCall());
-  readTncLine(1);
+  readTncReply(1);
 }

@@ -57,11 +57,11 @@ void sendBeaconText() {
     enterCommandMode();
     sendToTnc("D");  // ends any connection
     tncDelay(0.02f);
-    readTncLine(1);
+    readTncReply(1);
     if (!app.pendingBeaconCommand.empty()) {
       sendToTnc(app.pendingBeaconCommand);
       app.pendingBeaconCommand.clear();
-      readTncLine(1);
+      readTncReply(1);
     }
     sendToTnc("conv");
     tncDelay(0.1f);

@@ -2,6 +2,8 @@
 // aspect, and flood fill. Everything is clipped at the screen edge. Map, symbol and frame code call them.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "core/console/console_state.h"
@@ -86,8 +88,8 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint1
     const ConsoleState& c = consoleState();
     int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
     int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), c.height - 1);
-    for (int y = top; y <= bottom; ++y)
-      for (int x = left; x <= right; ++x) setPoint(x, y, colour);
+    if (left > right) return;
+    for (int y = top; y <= bottom; ++y) drawLine(left, y, right, y, colour);
     return;
   }
   if (shape == LineShape::Box) {
@@ -95,6 +97,16 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint1
     drawLine(x2, y1, x2, y2, colour, LineShape::Line, style);
     drawLine(x2, y2, x1, y2, colour, LineShape::Line, style);
     drawLine(x1, y2, x1, y1, colour, LineShape::Line, style);
+    return;
+  }
+  // Solid horizontal lines (boxes, frames, row rules) are filled as one span.
+  if (y1 == y2 && style == 0xFFFF) {
+    ConsoleState& c = consoleState();
+    if (y1 < 0 || y1 >= c.height) return;
+    const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    if (left > right) return;
+    std::memset(&c.pixels[y1 * kScreenWidth + left], paintColour(colour), right - left + 1);
+    c.dirty = true;
     return;
   }
   double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2;

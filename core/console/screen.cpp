@@ -1,6 +1,7 @@
 // The in-memory screen: display modes, the 80 x 25 text grid drawn into the pixels, clearing.
 // Both backends show these pixels; the script runner and screenshots read them.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/console/console_state.h"
@@ -49,16 +50,33 @@ static uint8_t shownColour(int colour) {
   return static_cast<uint8_t>(colour);
 }
 
+// Each font row byte spread to eight bytes of 0xFF (pixel set) or 0x00, bit 7 leftmost.
+static const std::array<uint64_t, 256>& spreadBits() {
+  static const std::array<uint64_t, 256> table = [] {
+    std::array<uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      uint8_t bytes[8];
+      for (int x = 0; x < 8; ++x) bytes[x] = (b & (0x80 >> x)) ? 0xFF : 0x00;
+      std::memcpy(&t[b], bytes, 8);
+    }
+    return t;
+  }();
+  return table;
+}
+
 void renderCell(int row, int column) {
   ConsoleState& c = consoleState();
   const TextCell& cell = c.cells[row - 1][column - 1];
   const int h = cellHeight();
   const uint8_t ch = static_cast<uint8_t>(cell.ch);
-  const uint8_t fg = shownColour(cell.foreground), bg = shownColour(cell.background);
-  for (int y = 0; y < h; ++y) {
-    const uint8_t bits = (h == 14) ? kFont8x14[ch][y] : kFont8x8[ch][y];
-    uint8_t* line = &c.pixels[((row - 1) * h + y) * kScreenWidth + (column - 1) * 8];
-    for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
+  const uint64_t fg = 0x0101010101010101ull * shownColour(cell.foreground);
+  const uint64_t bg = 0x0101010101010101ull * shownColour(cell.background);
+  const auto& spread = spreadBits();
+  uint8_t* line = &c.pixels[(row - 1) * h * kScreenWidth + (column - 1) * 8];
+  for (int y = 0; y < h; ++y, line += kScreenWidth) {
+    const uint64_t mask = spread[(h == 14) ? kFont8x14[ch][y] : kFont8x8[ch][y]];
+    const uint64_t pixels = (fg & mask) | (bg & ~mask);
+    std::memcpy(line, &pixels, 8);
   }
   c.dirty = true;
 }

@@ -127,6 +127,10 @@ TEST_F(PlatformTest, LinesBoxesAndClipping) {
   drawLine(200, 100, 210, 105, 9, LineShape::FilledBox);
   EXPECT_EQ(getPoint(205, 102), 9);
   EXPECT_EQ(getPoint(-1, 0), -1);
+  drawLine(-20, 50, -5, 60, 6, LineShape::FilledBox);  // wholly off screen: nothing drawn
+  drawLine(-20, 50, -5, 50, 6);
+  EXPECT_EQ(getPoint(0, 50), 0);
+  EXPECT_EQ(getPoint(0, 55), 0);
   drawLine(100000, -50000, -90000, 80000, 7);  // far outside: no hang, no stray write
 }
 

@@ -88,8 +88,9 @@ TEST_F(ReceptionE2eTest, TrafficSampleShowsOnEveryListScreen) {
     traffic.push_back("TEST" + std::to_string(i) + ">VEXA:>status " + std::to_string(i));
   const std::string update = "TEST5>VEXA:>new status of test5";
 
-  // Traffic starts after the first beacon exchange, whose command replies would take it.
-  std::string script = "clock 2026-01-15 12:00:00\nwait 10\n";
+  // The traffic arrives once start-up (whose last step flushes what the TNC sent during its
+  // initialisation) is over, around the first beacon exchange, which must lose none of it.
+  std::string script = "clock 2026-01-15 12:00:00\nwait 3\n";
   for (const auto& line : traffic) script += "tnc " + line + "\n";
   script += "wait 1\n";
   script += "key A\nscreen\n";                             // 0 ALL

@@ -420,3 +420,18 @@ TEST_F(MapListTest, NewUserHintAndRestrictionLegendFollowTheRedraw) {
   EXPECT_EQ(displayRestriction(), 0);
   EXPECT_EQ(screenRow(1).find("Displaying"), std::string::npos);
 }
+
+TEST_F(MapListTest, MalformedListLinesNeverShiftTheEntriesAfterThem) {
+  writeFileLines(dir + "/MAPLIST.VEX",
+                 {"39.5", "98.5", "2048", "0", "* BEGIN *", "WORLD.MAP, 0, 0, 10800, world",
+                  "NONSENSE WITHOUT COMMAS", ",,,", "", "HALF.MAP, 35", "A_VERY_LONG_MAP_NAME.MAP, 1, 2, 3",
+                  "ABQ.MAP, 35.1, 106.6, 30, Albuquerque"});
+  start(MapView{35.1f, 106.6f, 8});
+  ASSERT_EQ(mapListCount(), 6);
+  EXPECT_EQ(mapListEntry(2).name.trimmed(), "NONSENSE WIT");
+  EXPECT_FLOAT_EQ(mapListEntry(4).lat, 35);
+  EXPECT_FLOAT_EQ(mapListEntry(4).lon, 0);
+  EXPECT_EQ(mapListEntry(5).name.trimmed(), "A_VERY_LONG_");
+  EXPECT_FLOAT_EQ(mapListEntry(5).range, 3);
+  EXPECT_EQ(currentMapName(), "ABQ.MAP");
+}

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "core/app_state.h"
@@ -271,6 +272,24 @@ TEST_F(PlotStationTest, PositionStoreCallsPlotOnlyOnTheMap) {
   plotPositionChange(1);
   plotOldPosition(1, app.plist[1]);
   EXPECT_EQ(getPoint(320, 175), 0);
+}
+
+TEST_F(PlotStationTest, GarbageRecordsNeverCrash) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> printable(32, 126), digit('0', '9');
+  for (int n = 0; n < 3000; ++n) {
+    std::string text(80, ' ');
+    for (char& c : text) c = static_cast<char>(printable(random));
+    if (n % 2 == 0) {
+      // Mostly a plausible position near the view, so the figure code runs on screen.
+      text.replace(25, 18, "3500.00N/10600.00W");
+      text[26] = static_cast<char>(digit(random));
+      text[37] = static_cast<char>(digit(random));
+    }
+    Record80 r(text);
+    plotStation(r, n % 5 == 0, n % 3 == 0, n % 7 == 0 ? 'L' : 0, 0, n % 3);
+  }
+  SUCCEED();
 }
 
 // A screenful of stations of every kind: set VEXA_PLOT_PNG to a PNG path to look at it.

@@ -12,6 +12,7 @@
 #include "core/console/console.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
+#include "map/plot_station.h"
 #include "map/projection.h"
 #include "map/symbol_menus.h"
 #include "map/tracking.h"
@@ -286,6 +287,22 @@ TEST_F(TrackingTest, AutoTrackJumpsAheadOfTheTrackedStation) {
   EXPECT_TRUE(autoTrack(true, 40, 106));
 }
 
+TEST_F(TrackingTest, TrackedStationMovingOffTheWindowRecentresTheMap) {
+  place(1, "K1ABC-9", "@151200/3500.00N/10400.00W>090/045");
+  app.trackedIndex = 1;
+  plistIndex() = 7;  // the packet's entry, which the redraw must not change
+  plotPositionChange(1);
+  const float u = 64 / (75 * mapCosLat());
+  EXPECT_NEAR(app.mapView.longitude, 104 - 0.8f * u, 1e-3);
+  EXPECT_EQ(app.currentScreen, "MAP");
+  EXPECT_EQ(plistIndex(), 7);
+  // Another station moving the same way leaves the view alone.
+  const MapView before = app.mapView;
+  place(2, "K2DEF", "@151200/3500.00N/10000.00W>");
+  plotPositionChange(2);
+  EXPECT_EQ(app.mapView, before);
+}
+
 TEST_F(TrackingTest, ListMarkerAndPositionsCommands) {
   for (int i = 1; i <= 4; ++i)
     place(i, "K" + std::to_string(i) + "ABC", "+151200/3500.00N/1060" + std::to_string(i) + ".00W>");
@@ -414,8 +431,15 @@ TEST_F(TrackingTest, SymbolMenusLeadToTheirCodes) {
 }
 
 TEST_F(TrackingTest, JustSymbolsKeyRestrictsTheDisplay) {
+  place(1, "FRESH", "@151130/3510.00N/10610.00W>");
+  place(2, "STALE", "@150900/3450.00N/10550.00W>");  // heard now, but its report is 3 hours old
   typeKeys("L");
+  app.lastKey = "J";
   justSymbolsKey();
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += screenRow(row) + "\n";
+  EXPECT_NE(screen.find("FRESH"), std::string::npos);
+  EXPECT_EQ(screen.find("STALE"), std::string::npos);
   EXPECT_EQ(displayRestriction(), 'L');
   EXPECT_EQ(app.currentScreen, "MAP");
   EXPECT_EQ(screenRow(1).substr(17, 27), "ONLY LATEST  (within 2 hrs)");

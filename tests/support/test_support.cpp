@@ -13,6 +13,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/console/console_state.h"
+#include "core/startup.h"
 #include "tnc/serial.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ void HeadlessTest::SetUp() {
   resetConsoleState();
   consoleState().options = PlatformOptions{};
   consoleState().options.headless = true;
-  resetAppState();
+  resetAllState();
   portClose(1);
   portClose(2);
   scriptInput(1).clear();
