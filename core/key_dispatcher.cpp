@@ -2,8 +2,8 @@
 // shares (NETCON caution, leaving the map, help scrolling, the new-bulletin alert).
 #include "core/key_dispatcher.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <span>
@@ -17,9 +17,10 @@
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
+#include "map/symbol_menus.h"
+#include "map/tracking.h"
 #include "packets/list_screens.h"
 #include "packets/station_lists.h"
-#include "map/tracking.h"
 #include "tnc/tnc_control.h"
 #include "xmit/transmit_scheduler.h"
 
@@ -31,18 +32,6 @@ struct KeyEntry {
 };
 
 // ---- key actions ----
-
-// D: with a station hooked, delete it from the P-list and redraw the map; otherwise the
-// DIGIPEATERS USED screen.
-void deleteHookedOrShowDigis() {
-  if (app.hookedIndex > 0) {
-    deletePosit(app.hookedIndex);
-    clearSelectedStation();
-    redrawMap();
-  } else {
-    showDigiScreen();
-  }
-}
 
 // Ctrl-N: NETCON on (asking its cycle period; the search starts at entry 1) or off.
 void netconKey() {
@@ -90,13 +79,23 @@ const KeyEntry kPlainKeys[] = {
     {'>', [] { showLatestScreen(true); }},
     {'P', [] { showPositScreen(); }},
     {'H', [] { showHeardScreen(); }},
-    {'D', deleteHookedOrShowDigis},
+    {'D', deleteKey},
     {'V', [] { showViewScreen(); }},
     {'U', [] { changeUnprotoPath(); }},
     {'X', [] { transmitNow(); }},
     {' ', clearMapOverlaysKey},
     {'?', helpKey},
     {14, netconKey},  // Ctrl-N
+    {'\r', enterKey},
+    {'G', goToTrackedKey},
+    {'+', nextStationKey},
+    {'-', previousStationKey},
+    {27, escapeKey},
+    {'4', farLeftKey},
+    {'6', farRightKey},
+    {'8', farUpKey},
+    {'2', farDownKey},
+    {'J', justSymbolsKey},
     {'#', redrawKeepingOverlaysKey},
     {'*', redrawKeepingOverlaysKey},
 };
@@ -114,6 +113,11 @@ const KeyEntry kExtendedKeys[] = {
     {scan::kF4, doubleBorderRangeKey},
     {scan::kF9, fitAllStations},
     {scan::kF1, helpKey},
+    {scan::kIns, insertKey},
+    {scan::kLeft, cursorLeftKey},
+    {scan::kRight, cursorRightKey},
+    {scan::kUp, upKey},
+    {scan::kDown, downKey},
 };
 
 bool runEntry(std::span<const KeyEntry> table, int code) {

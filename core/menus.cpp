@@ -12,6 +12,7 @@
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
+#include "map/tracking.h"
 #include "packets/list_screens.h"
 #include "packets/station_lists.h"
 #include "tnc/serial.h"
@@ -143,7 +144,7 @@ const Menu kFileMenu{"FILE",
 const MenuItem kInputsItems[] = {
     {'A', notYet},  // add an object at the cursor
     {'D', notYet},  // DF bearing or signal
-    {'M', notYet},  // own position
+    {'M', enterMyPosition},
     {'P', notYet},  // power, height, gain
 };
 const Menu kInputsMenu{"INPUTS", "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain", kInputsItems};
@@ -172,7 +173,7 @@ const Menu kMapMenu{"MAP",
 const MenuItem kOperationsItems[] = {
     {'C', notYet},  // COMM submenu: the terminals
     {'D', notYet},  // digipeater paths
-    {'F', notYet},  // find a station
+    {'F', findStation},
     {'P', [] { sendPing(); }},
     {'Q', [] { app.queriesToSend = 2; }},
     {'R', notYet},  // replay tracks

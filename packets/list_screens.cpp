@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "map/tracking.h"
 #include "packets/monitor_dispatcher.h"
 #include "packets/records.h"
 #include "packets/station_lists.h"
@@ -339,6 +340,7 @@ void showLatestScreen(bool wholeLines) {
   drawHeadings(kLatestHeading, keyStampDashes());
   pageLines(latestStart, app.latestCount);
   printLatestLines(latestStart);
+  placeListMarker(kMarkerLatestX);
 }
 
 void showHeardScreen() {
@@ -366,6 +368,7 @@ void showHeardScreen() {
     printRow(row, text);
   }
   if (row + 1 <= kLastFreeRow) printRow(row + 1, "");
+  placeListMarker(kMarkerHeardX);
 }
 
 void showDigiScreen() {
@@ -388,6 +391,7 @@ void showDigiScreen() {
   printRow(24, " Your ALIAS is " + app.tncAlias + "   |   Your Unproto digipath is via " +
                    app.unprotoPath);
   boxRows(24, 24, 0, kScreenWidth - 1, 14);
+  placeListMarker(kMarkerHeardX);
 }
 
 void showPositScreen() {
@@ -400,6 +404,7 @@ void showPositScreen() {
   printRow(23, kLegendTop);
   printRow(24, kLegendBottom);
   boxRows(23, 24, 0, kScreenWidth - 1, 14);
+  placeListMarker(kMarkerLatestX);
 }
 
 void showSymbolScreen(char symbol) {

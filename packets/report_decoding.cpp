@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/console/console.h"
+#include "map/plot_station.h"
 #include "nav/locator.h"
 #include "nav/position_text.h"
 #include "packets/line_text.h"
@@ -109,7 +110,7 @@ void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_v
     Record80& entry = app.plist[static_cast<size_t>(index)];
     gPositionMoved = movementTest(entry, fresh);
     if (index == app.alarmIndex && gPositionMoved > 1) app.alarmPending = true;
-    // With the map on screen the old symbol is redrawn in blue here (the map display).
+    plotOldPosition(index, entry);  // the old symbol in blue, with the map on screen
     entry = fresh;
     positionChanged(index);
   }
@@ -132,8 +133,8 @@ void positionChanged(int index) {
   if (index < 0 || index > app.plistCount) return;
   const Record80& entry = app.plist[static_cast<size_t>(index)];
   if (gPositionMoved > 1) addTrackRecord(entry);
-  // The map screen plots the entry instead (the map display).
-  if (app.currentScreen != "MAP") showListLine(entry.view(), "Pos", isDuplicate());
+  if (app.currentScreen == "MAP") plotPositionChange(index);
+  else showListLine(entry.view(), "Pos", isDuplicate());
   if (app.streetsOutput) {
     writeStreetsFile();
     app.auxPollTime = clockSeconds();

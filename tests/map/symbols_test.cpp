@@ -25,12 +25,12 @@ using Pixels = std::set<std::pair<int, int>>;
 
 constexpr int kX = 320, kY = 175;
 
-Pixels lit(int colour = -1, int half = 140) {
+Pixels lit(int colour = -1, int half = 140, int cy = kY) {
   Pixels p;
-  for (int y = kY - half; y <= kY + half; ++y)
+  for (int y = cy - half; y <= cy + half; ++y)
     for (int x = kX - half; x <= kX + half; ++x) {
       const int v = getPoint(x, y);
-      if (v > 0 && (colour < 0 || v == colour)) p.insert({x - kX, y - kY});
+      if (v > 0 && (colour < 0 || v == colour)) p.insert({x - kX, y - cy});
     }
   return p;
 }
@@ -321,16 +321,26 @@ TEST_F(SymbolsTest, FixedColoursOfTheWeatherAndFireFigures) {
   EXPECT_GT(colourCount(13), 150);
 }
 
-TEST_F(SymbolsTest, EveryCodeStaysNearItsPoint) {
+TEST_F(SymbolsTest, EveryCodeStaysNearItsPointOnBothScreens) {
   app.mapView.range = 16;  // the range marks stay off
-  for (int c = 33; c <= 126; ++c) {
-    if (c == 'Q' || c == 'l') continue;
-    draw(static_cast<char>(c), 0, 13);
-    const Pixels p = lit(-1, 150);
-    EXPECT_FALSE(p.empty()) << static_cast<char>(c);
-    for (const auto& q : p) {
-      EXPECT_LE(std::abs(q.first), 48) << static_cast<char>(c);
-      EXPECT_LE(std::abs(q.second), 40) << static_cast<char>(c);
+  for (bool cga : {false, true}) {
+    if (cga) {
+      setScreenMode(ScreenMode::Cga16);
+      app.verticalScale = 0.571429f;
+    }
+    const int cy = cga ? 100 : kY;
+    for (int c = 33; c <= 126; ++c) {
+      if (c == 'Q' || c == 'l') continue;
+      for (float course : {0.0f, 135.0f}) {
+        clearScreen();
+        drawSymbol(static_cast<char>(c), course, 0, kX, cy, 13);
+        const Pixels p = lit(-1, 99, cy);
+        EXPECT_FALSE(p.empty()) << static_cast<char>(c);
+        for (const auto& q : p) {
+          EXPECT_LE(std::abs(q.first), 48) << static_cast<char>(c) << " cga " << cga;
+          EXPECT_LE(std::abs(q.second), 40) << static_cast<char>(c) << " cga " << cga;
+        }
+      }
     }
   }
 }
