@@ -13,39 +13,7 @@
 
 namespace {
 
-// A station directory with a configuration file: call N0CALL, a TNC on COM1: (the script's
-// port), beacons shown, local clock.
-void writeStationConfig(const std::string& dir) {
-  std::vector<std::string> lines = {
-      "N0CALL    000000 @000000/3500.00N/10600.00W-Home station",  // 1 own position record
-      "N0CALL    000000 @000000/VEXA 6.2a on line.",               // 2 own beacon record
-      "MAPLIST.VEX", "COM1:", "TNC", " 0 ", " 0 ",
-      "-1 ",                                                        // 8 a TNC is present
-      "9600", " 0 ", " 35 ", " 106 ", " 64 ", " 750 , Maximum time period between packets",
-      "RELAY", "",                                                  // 15 path, 16 reserved
-      " 0 ", " 0 ", "NONE", " 0 ", " 0 ", "4800", " 0 ", " 0 ", " 0 ", " 0 ", " 30 ", " 600 ",
-      " 0 ", " 0 ",                                                 // 17-30
-      " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",                            // 31-35 reserved
-      "-7 ", " 0 ", "-1 ", " 0 ", " 0 ", " 0 ", " 15 ", " 0 ", " 0 ", " 0 ",  // 36-45
-      " 0             0             0             0 ",              // 46
-  };
-  for (int i = 47; i <= 59; ++i) lines.push_back(i == 47 ? "RELAY" : "");
-  for (int i = 60; i <= 63; ++i) lines.push_back(" 0  0  0 ");
-  writeFileLines(dir + "/CFIG62.VEX", lines);
-}
 
-// Row r (1-25) of a screen dump, right-trimmed.
-std::string row(const std::string& dump, int r) {
-  std::istringstream in(dump);
-  std::string line;
-  for (int i = 1; std::getline(in, line); ++i) {
-    if (i != r) continue;
-    std::string text = line.size() > 3 ? line.substr(3) : "";
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
-  return "";
-}
 
 // Columns from `column` (1-based) on of a row; "" when the row is shorter.
 std::string from(const std::string& text, size_t column) {
@@ -61,7 +29,7 @@ class ReceptionE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = makeTempDir();
-    writeStationConfig(dir);
+    writeFileLines(dir + "/CFIG62.VEX", stationConfigLines("COM1:"));
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string dir;
@@ -110,80 +78,80 @@ TEST_F(ReceptionE2eTest, TrafficSampleShowsOnEveryListScreen) {
 
   // ALL: every new beacon once, in order of receipt, from row 7 (slot 0 holds none); 17 records.
   const std::string& all = dumps[0];
-  EXPECT_EQ(row(all, 2), padded("", 3) + " ALL BEACONS, SHOWN AT TIME OF FIRST RECEIPT");
-  EXPECT_EQ(row(all, 4), "STATION   RECVED BEACON TEXT");
-  EXPECT_EQ(from(row(all, 5), 71), "Pg 1 of 2");
-  EXPECT_EQ(row(all, 7), "TEST1     151200 Home of test1");
-  EXPECT_EQ(row(all, 8), "TEST2     151200 >status text of test2");
-  EXPECT_EQ(row(all, 9), "TEST3     151200 >mobile status");
-  EXPECT_EQ(row(all, 10), "TEST4     151200 >status 4");
-  EXPECT_EQ(row(all, 22), "TEST16    151200 >status 16");
+  EXPECT_EQ(dumpRow(all, 2), padded("", 3) + " ALL BEACONS, SHOWN AT TIME OF FIRST RECEIPT");
+  EXPECT_EQ(dumpRow(all, 4), "STATION   RECVED BEACON TEXT");
+  EXPECT_EQ(from(dumpRow(all, 5), 71), "Pg 1 of 2");
+  EXPECT_EQ(dumpRow(all, 7), "TEST1     151200 Home of test1");
+  EXPECT_EQ(dumpRow(all, 8), "TEST2     151200 >status text of test2");
+  EXPECT_EQ(dumpRow(all, 9), "TEST3     151200 >mobile status");
+  EXPECT_EQ(dumpRow(all, 10), "TEST4     151200 >status 4");
+  EXPECT_EQ(dumpRow(all, 22), "TEST16    151200 >status 16");
 
   // LATEST: the own record, then one row per station at index + 6; dropped lines are absent.
   const std::string& latest = dumps[1];
-  EXPECT_EQ(from(row(latest, 2), 5).substr(0, 36), " LATEST BCNS time of latest receipt ");
-  EXPECT_EQ(row(latest, 4),
+  EXPECT_EQ(from(dumpRow(latest, 2), 5).substr(0, 36), " LATEST BCNS time of latest receipt ");
+  EXPECT_EQ(dumpRow(latest, 4),
             "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)");
-  EXPECT_EQ(from(row(latest, 5), 1).substr(0, 17), "--------  ------ ");
-  EXPECT_EQ(from(row(latest, 5), 71), "Pg 1 of 2");
-  EXPECT_EQ(from(row(latest, 6), 1).substr(0, 10), "N0CALL    ");
-  EXPECT_EQ(row(latest, 7), "TEST1     151200 Home of test1");
-  EXPECT_EQ(row(latest, 8), "TEST2     151200 >status text of test2");
-  EXPECT_EQ(row(latest, 9), "TEST3     151200 >mobile status");
-  EXPECT_EQ(row(latest, 11), "TEST5     151200 >status 5");
-  EXPECT_EQ(row(latest, 22), "TEST16    151200 >status 16");
+  EXPECT_EQ(from(dumpRow(latest, 5), 1).substr(0, 17), "--------  ------ ");
+  EXPECT_EQ(from(dumpRow(latest, 5), 71), "Pg 1 of 2");
+  EXPECT_EQ(from(dumpRow(latest, 6), 1).substr(0, 10), "N0CALL    ");
+  EXPECT_EQ(dumpRow(latest, 7), "TEST1     151200 Home of test1");
+  EXPECT_EQ(dumpRow(latest, 8), "TEST2     151200 >status text of test2");
+  EXPECT_EQ(dumpRow(latest, 9), "TEST3     151200 >mobile status");
+  EXPECT_EQ(dumpRow(latest, 11), "TEST5     151200 >status 5");
+  EXPECT_EQ(dumpRow(latest, 22), "TEST16    151200 >status 16");
   for (const char* dropped : {"BAD8", "BAD9", "XY  ", "garbage"})
     EXPECT_EQ(latest.find(dropped), std::string::npos) << dropped;
 
   // The new packet from TEST5 (index 5) rewrites row 11 and no other list row.
   const std::string& updated = dumps[2];
   for (int r = 2; r <= 24; ++r) {
-    if (r == 11) EXPECT_EQ(row(updated, r), "TEST5     151200 >new status of test5");
-    else EXPECT_EQ(row(updated, r), row(latest, r)) << "row " << r;
+    if (r == 11) EXPECT_EQ(dumpRow(updated, r), "TEST5     151200 >new status of test5");
+    else EXPECT_EQ(dumpRow(updated, r), dumpRow(latest, r)) << "row " << r;
   }
 
   // PgDn: page 2 starts at index 16.
   const std::string& page2 = dumps[3];
-  EXPECT_EQ(from(row(page2, 5), 71), "Pg 2 of 2");
-  EXPECT_EQ(row(page2, 6), "TEST16    151200 >status 16");
-  EXPECT_EQ(row(page2, 7), "TEST17    151200 >status 17");
-  EXPECT_EQ(row(page2, 8), "");
+  EXPECT_EQ(from(dumpRow(page2, 5), 71), "Pg 2 of 2");
+  EXPECT_EQ(dumpRow(page2, 6), "TEST16    151200 >status 16");
+  EXPECT_EQ(dumpRow(page2, 7), "TEST17    151200 >status 17");
+  EXPECT_EQ(dumpRow(page2, 8), "");
 
   // POSITIONS: the own entry, TEST1, TEST3 and the object TORNADO with its originator.
   const std::string& posits = dumps[4];
-  EXPECT_EQ(row(posits, 4), "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments");
-  EXPECT_EQ(from(row(posits, 6), 1).substr(0, 10), "N0CALL    ");
-  EXPECT_EQ(row(posits, 7), "TEST1     151200 !******/3500.00N/10600.00W-Home of test1");
-  EXPECT_EQ(row(posits, 8), "TEST3     151200 @151158/3510.00N/10610.00W>090/045mobile test3");
-  EXPECT_EQ(row(posits, 9), padded("TORNADO   151200 *151159/3520.00N/10620.00W!", 75) + "<ST1>");
-  EXPECT_EQ(row(posits, 10), "");
-  EXPECT_EQ(from(row(posits, 5), 71), "----------");  // 3 entries: no page indicator
+  EXPECT_EQ(dumpRow(posits, 4), "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments");
+  EXPECT_EQ(from(dumpRow(posits, 6), 1).substr(0, 10), "N0CALL    ");
+  EXPECT_EQ(dumpRow(posits, 7), "TEST1     151200 !******/3500.00N/10600.00W-Home of test1");
+  EXPECT_EQ(dumpRow(posits, 8), "TEST3     151200 @151158/3510.00N/10610.00W>090/045mobile test3");
+  EXPECT_EQ(dumpRow(posits, 9), padded("TORNADO   151200 *151159/3520.00N/10620.00W!", 75) + "<ST1>");
+  EXPECT_EQ(dumpRow(posits, 10), "");
+  EXPECT_EQ(from(dumpRow(posits, 5), 71), "----------");  // 3 entries: no page indicator
 
   // HEARD log: one hour slot (12 o'clock); packets per station in it.
   const std::string& heard = dumps[5];
-  EXPECT_EQ(row(heard, 4), "Time(Hrs) 12");
-  EXPECT_EQ(row(heard, 6), "");
-  EXPECT_EQ(row(heard, 7), "TEST1      2");
-  EXPECT_EQ(row(heard, 8), "TEST2      3");
-  EXPECT_EQ(row(heard, 9), "TEST3      2");
-  EXPECT_EQ(row(heard, 11), "TEST5      2");
-  EXPECT_EQ(row(heard, 10), "TEST4      1");
+  EXPECT_EQ(dumpRow(heard, 4), "Time(Hrs) 12");
+  EXPECT_EQ(dumpRow(heard, 6), "");
+  EXPECT_EQ(dumpRow(heard, 7), "TEST1      2");
+  EXPECT_EQ(dumpRow(heard, 8), "TEST2      3");
+  EXPECT_EQ(dumpRow(heard, 9), "TEST3      2");
+  EXPECT_EQ(dumpRow(heard, 11), "TEST5      2");
+  EXPECT_EQ(dumpRow(heard, 10), "TEST4      1");
 
   // DIGI's used: the last header heard from each station.
   const std::string& digi = dumps[6];
-  EXPECT_EQ(row(digi, 7), "TEST1     >VEXA:");
-  EXPECT_EQ(row(digi, 8), "TEST2     >BEACON,WIDE*:");
-  EXPECT_EQ(row(digi, 9), "TEST3     >VEXA,RELAY,WIDE*:");
-  EXPECT_EQ(from(row(digi, 24), 1).substr(0, 15), " Your ALIAS is ");
-  EXPECT_NE(row(digi, 24).find("   |   Your Unproto digipath is via RELAY"), std::string::npos);
+  EXPECT_EQ(dumpRow(digi, 7), "TEST1     >VEXA:");
+  EXPECT_EQ(dumpRow(digi, 8), "TEST2     >BEACON,WIDE*:");
+  EXPECT_EQ(dumpRow(digi, 9), "TEST3     >VEXA,RELAY,WIDE*:");
+  EXPECT_EQ(from(dumpRow(digi, 24), 1).substr(0, 15), " Your ALIAS is ");
+  EXPECT_NE(dumpRow(digi, 24).find("   |   Your Unproto digipath is via RELAY"), std::string::npos);
 
   // VIEW: the 20 newest raw lines, oldest first, the newest on row 23.
   std::vector<std::string> received = traffic;
   received.push_back(update);
   const std::string& view = dumps[7];
-  EXPECT_EQ(row(view, 25), "**************  VIEW MODE IS ON   *   CANCEL WITH ANY OTHER SCREEN  ************");
+  EXPECT_EQ(dumpRow(view, 25), "**************  VIEW MODE IS ON   *   CANCEL WITH ANY OTHER SCREEN  ************");
   for (int k = 0; k < 20; ++k)
-    EXPECT_EQ(row(view, 4 + k), received[received.size() - 20 + k].substr(0, 80)) << "row " << 4 + k;
+    EXPECT_EQ(dumpRow(view, 4 + k), received[received.size() - 20 + k].substr(0, 80)) << "row " << 4 + k;
 }
 
 }  // namespace

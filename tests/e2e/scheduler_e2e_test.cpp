@@ -16,12 +16,6 @@ class SchedulerE2eTest : public ::testing::Test {
   std::string dir;
 };
 
-static std::string row(const std::string& dump, int n) {
-  const std::string tag = (n < 10 ? "0" : "") + std::to_string(n) + "|";
-  const auto at = dump.find(tag);
-  if (at == std::string::npos) return "";
-  return dump.substr(at + 3, dump.find('\n', at) - at - 3);
-}
 
 TEST_F(SchedulerE2eTest, FirstBeaconExchangeOnTheScriptPort) {
   // The initialisation goes out first; then the TNC answers the beacon's Ctrl-C with its prompt.
@@ -34,8 +28,8 @@ TEST_F(SchedulerE2eTest, FirstBeaconExchangeOnTheScriptPort) {
             "> ^CMYCALL N0CALL\n"
             "> D\n"
             "> conv\n"
-            "> @151200/VEXA test station\n"
-            "> @151200/3512.34N/10643.21W-000/000 test station\n"
+            "> @000000/VEXA 6.2a on line.\n"
+            "> @151200/3500.00N/10600.00W-Home station\n"
             "> ?VEXA?\n")
       << out;
 }
@@ -50,7 +44,7 @@ TEST_F(SchedulerE2eTest, DigipeatWarningOnlyWhenTheEchoIsMissing) {
     const auto dumps = screenDumps(run.output);
     ASSERT_EQ(dumps.size(), 1u) << c.tnc;
     const bool warned =
-        row(dumps[0], 25).find("VEXA did not see a DIGIpeat of your last packet") != std::string::npos;
+        dumpRow(dumps[0], 25).find("VEXA did not see a DIGIpeat of your last packet") != std::string::npos;
     EXPECT_EQ(warned, c.warned) << c.tnc << "\n" << dumps[0];
   }
 }

@@ -15,12 +15,6 @@ class StartupE2eTest : public ::testing::Test {
   std::string dir;
 };
 
-static std::string row(const std::string& dump, int n) {
-  const std::string tag = (n < 10 ? "0" : "") + std::to_string(n) + "|";
-  const auto at = dump.find(tag);
-  if (at == std::string::npos) return "";
-  return dump.substr(at + 3, dump.find('\n', at) - at - 3);
-}
 
 TEST_F(StartupE2eTest, FirstRunQuestionsThenSaveThenReadBack) {
   const auto first = runScript(dir,
@@ -37,9 +31,9 @@ TEST_F(StartupE2eTest, FirstRunQuestionsThenSaveThenReadBack) {
   ASSERT_EQ(first.exitStatus, 0);
   const auto dumps = screenDumps(first.output);
   ASSERT_EQ(dumps.size(), 1u);
-  EXPECT_EQ(row(dumps[0], 23),
+  EXPECT_EQ(dumpRow(dumps[0], 23),
             "     | TNC | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA                  | BEEPS");
-  EXPECT_EQ(row(dumps[0], 24), " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
+  EXPECT_EQ(dumpRow(dumps[0], 24), " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
 
   const std::string config = readFileBytes(dir + "/CFIG62.VEX");
   ASSERT_FALSE(config.empty());
@@ -54,8 +48,8 @@ TEST_F(StartupE2eTest, FirstRunQuestionsThenSaveThenReadBack) {
   ASSERT_EQ(second.exitStatus, 0);
   const auto again = screenDumps(second.output);
   ASSERT_EQ(again.size(), 1u);
-  EXPECT_EQ(row(again[0], 24), " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
-  EXPECT_EQ(row(again[0], 1).find("NotFound"), std::string::npos);
+  EXPECT_EQ(dumpRow(again[0], 24), " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
+  EXPECT_EQ(dumpRow(again[0], 1).find("NotFound"), std::string::npos);
 }
 
 TEST_F(StartupE2eTest, ConfigurationCutShortKeepsWhatWasReadAndAsks) {
@@ -70,8 +64,8 @@ TEST_F(StartupE2eTest, ConfigurationCutShortKeepsWhatWasReadAndAsks) {
   ASSERT_EQ(run.exitStatus, 0);
   const auto dumps = screenDumps(run.output);
   ASSERT_EQ(dumps.size(), 2u);
-  EXPECT_NE(row(dumps[0], 23).find("CALLSIGN or USERID"), std::string::npos);
-  EXPECT_EQ(row(dumps[1], 24).substr(0, 5), " xmt ");
+  EXPECT_NE(dumpRow(dumps[0], 23).find("CALLSIGN or USERID"), std::string::npos);
+  EXPECT_EQ(dumpRow(dumps[1], 24).substr(0, 5), " xmt ");
 }
 
 TEST_F(StartupE2eTest, QuitAsksFirstAndEndsCleanly) {
@@ -82,9 +76,9 @@ TEST_F(StartupE2eTest, QuitAsksFirstAndEndsCleanly) {
   EXPECT_EQ(run.exitStatus, 0);
   const auto dumps = screenDumps(run.output);
   ASSERT_EQ(dumps.size(), 3u);
-  EXPECT_EQ(row(dumps[0], 10), " Hit RETURN to go back to program.  Hit Q to quit..");
-  EXPECT_EQ(row(dumps[1], 1), "VEXA HAS RESUMED PROCESSING...");
-  EXPECT_EQ(row(dumps[1], 23), "Enter next VEXA command...");
+  EXPECT_EQ(dumpRow(dumps[0], 10), " Hit RETURN to go back to program.  Hit Q to quit..");
+  EXPECT_EQ(dumpRow(dumps[1], 1), "VEXA HAS RESUMED PROCESSING...");
+  EXPECT_EQ(dumpRow(dumps[1], 23), "Enter next VEXA command...");
   // After the program ended the last screen is printed again.
-  EXPECT_EQ(row(dumps[2], 10), " Hit RETURN to go back to program.  Hit Q to quit..");
+  EXPECT_EQ(dumpRow(dumps[2], 10), " Hit RETURN to go back to program.  Hit Q to quit..");
 }

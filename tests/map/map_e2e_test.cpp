@@ -51,17 +51,6 @@ void writeMaps(const std::string& dir) {
                   "ABQ.MAP, 35.1, 106.6, 30, Albuquerque"});
 }
 
-std::string row(const std::string& dump, int r) {
-  std::istringstream in(dump);
-  std::string line;
-  for (int i = 1; std::getline(in, line); ++i) {
-    if (i != r) continue;
-    std::string text = line.size() > 3 ? line.substr(3) : "";
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
-  return "";
-}
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -87,9 +76,9 @@ TEST_F(MapE2eTest, StartUpDrawsTheMapThatFitsTheConfiguredView) {
   // Row 1 is taken by the TNC start-up note, so the map name is read after a redraw (Home).
   const auto dumps = run("wait 1\nscreen\nkey Home\nscreen\n");
   ASSERT_EQ(dumps.size(), 2u);
-  EXPECT_TRUE(contains(row(dumps[0], 12), "Albuquerque")) << dumps[0];
-  EXPECT_TRUE(contains(row(dumps[0], 25), "|<-- 8 Statute Mi -->")) << dumps[0];
-  EXPECT_TRUE(contains(row(dumps[1], 1), "ReDrawing ABQ.MAP")) << dumps[1];
+  EXPECT_TRUE(contains(dumpRow(dumps[0], 12), "Albuquerque")) << dumps[0];
+  EXPECT_TRUE(contains(dumpRow(dumps[0], 25), "|<-- 8 Statute Mi -->")) << dumps[0];
+  EXPECT_TRUE(contains(dumpRow(dumps[1], 1), "ReDrawing ABQ.MAP")) << dumps[1];
 }
 
 TEST_F(MapE2eTest, ZoomKeysKeepThePowersOfTwoInsideTheLimits) {
@@ -105,9 +94,9 @@ TEST_F(MapE2eTest, ZoomKeysKeepThePowersOfTwoInsideTheLimits) {
   const char* ranges[] = {"|<-- 64 Statute Mi -->", "|<-- 8192 Statute Mi -->",
                           "|<-- 4096 Statute Mi -->", "|<-- .125 Statute Mi -->",
                           "|<-- 1 Statute Mi -->"};
-  for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(contains(row(dumps[i], 25), ranges[i])) << dumps[i];
-  EXPECT_TRUE(contains(row(dumps[1], 1), "ReDrawing WORLD.MAP"));
-  EXPECT_TRUE(contains(row(dumps[3], 1), "ReDrawing ABQ.MAP"));
+  for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(contains(dumpRow(dumps[i], 25), ranges[i])) << dumps[i];
+  EXPECT_TRUE(contains(dumpRow(dumps[1], 1), "ReDrawing WORLD.MAP"));
+  EXPECT_TRUE(contains(dumpRow(dumps[3], 1), "ReDrawing ABQ.MAP"));
 }
 
 TEST_F(MapE2eTest, LockedMapStaysWhileZooming) {
@@ -116,9 +105,9 @@ TEST_F(MapE2eTest, LockedMapStaysWhileZooming) {
   const auto dumps = run("wait 1\nkey M\nkey L\nkey PgUp\nkey PgUp\nkey Ctrl-PgUp\nscreen\n"
                          "key M\nkey L\nkey Home\nscreen\n");
   ASSERT_EQ(dumps.size(), 2u);
-  EXPECT_TRUE(contains(row(dumps[0], 25), "|<-- 256 Statute Mi -->")) << dumps[0];
-  EXPECT_TRUE(contains(row(dumps[0], 1), "ReDrawing ABQ.MAP")) << dumps[0];
-  EXPECT_TRUE(contains(row(dumps[1], 1), "ReDrawing USA.MAP")) << dumps[1];
+  EXPECT_TRUE(contains(dumpRow(dumps[0], 25), "|<-- 256 Statute Mi -->")) << dumps[0];
+  EXPECT_TRUE(contains(dumpRow(dumps[0], 1), "ReDrawing ABQ.MAP")) << dumps[0];
+  EXPECT_TRUE(contains(dumpRow(dumps[1], 1), "ReDrawing USA.MAP")) << dumps[1];
 }
 
 TEST_F(MapE2eTest, F9FitsTheViewToTheStationsHeard) {
@@ -131,8 +120,8 @@ TEST_F(MapE2eTest, F9FitsTheViewToTheStationsHeard) {
                          "wait 2\nkey F9\nscreen\n");
   ASSERT_EQ(dumps.size(), 1u);
   // Latitude 35-36, longitude 88-90: half spans 0.5 and 1, so the range is 64 around 35.5, 89.
-  EXPECT_TRUE(contains(row(dumps[0], 25), "|<-- 64 Statute Mi -->")) << dumps[0];
-  EXPECT_TRUE(contains(row(dumps[0], 1), "ReDrawing USA.MAP")) << dumps[0];
+  EXPECT_TRUE(contains(dumpRow(dumps[0], 25), "|<-- 64 Statute Mi -->")) << dumps[0];
+  EXPECT_TRUE(contains(dumpRow(dumps[0], 1), "ReDrawing USA.MAP")) << dumps[0];
 }
 
 TEST_F(MapE2eTest, NewStationGetsTheDefaultMapSet) {
@@ -143,7 +132,7 @@ TEST_F(MapE2eTest, NewStationGetsTheDefaultMapSet) {
   EXPECT_TRUE(fs::is_directory(dir + "/MAPS"));
   // The default view is the continental United States, with its state names.
   EXPECT_TRUE(contains(dumps[0], "Minnesota")) << dumps[0];
-  EXPECT_TRUE(contains(row(dumps[0], 1), "ReDra")) << dumps[0];
-  EXPECT_EQ(row(dumps[0], 25),
+  EXPECT_TRUE(contains(dumpRow(dumps[0], 1), "ReDra")) << dumps[0];
+  EXPECT_EQ(dumpRow(dumps[0], 25),
             " ** New station: the default map set (MAPLIST.VEX and MAPS) was copied here **");
 }

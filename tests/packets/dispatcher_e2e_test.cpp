@@ -12,42 +12,13 @@
 
 namespace {
 
-// A station directory with a configuration file: call N0CALL, a TNC on COM1: (the script's port),
-// beacons shown, local clock.
-void writeStationConfig(const std::string& dir) {
-  std::vector<std::string> lines = {
-      "N0CALL    000000 @000000/3500.00N/10600.00W-Home station",
-      "N0CALL    000000 @000000/VEXA 6.2a on line.",
-      "MAPLIST.VEX", "COM1:", "TNC", " 0 ", " 0 ", "-1 ",
-      "9600", " 0 ", " 35 ", " 106 ", " 64 ", " 750 , Maximum time period between packets",
-      "RELAY", "",
-      " 0 ", " 0 ", "NONE", " 0 ", " 0 ", "4800", " 0 ", " 0 ", " 0 ", " 0 ", " 30 ", " 600 ",
-      " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",
-      "-7 ", " 0 ", "-1 ", " 0 ", " 0 ", " 0 ", " 15 ", " 0 ", " 0 ", " 0 ",
-      " 0             0             0             0 ",
-  };
-  for (int i = 47; i <= 59; ++i) lines.push_back(i == 47 ? "RELAY" : "");
-  for (int i = 60; i <= 63; ++i) lines.push_back(" 0  0  0 ");
-  writeFileLines(dir + "/CFIG62.VEX", lines);
-}
 
-std::string row(const std::string& dump, int r) {
-  std::istringstream in(dump);
-  std::string line;
-  for (int i = 1; std::getline(in, line); ++i) {
-    if (i != r) continue;
-    std::string text = line.size() > 3 ? line.substr(3) : "";
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
-  return "";
-}
 
 class DispatcherE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = makeTempDir();
-    writeStationConfig(dir);
+    writeFileLines(dir + "/CFIG62.VEX", stationConfigLines("COM1:"));
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string dir;
@@ -70,17 +41,17 @@ TEST_F(DispatcherE2eTest, BurstInOneReadIsHandledAtOnce) {
   ASSERT_EQ(dumps.size(), 2u) << result.output;
 
   const std::string& latest = dumps[0];
-  EXPECT_EQ(row(latest, 7), "TEST1     151200 Home of test1");
-  EXPECT_EQ(row(latest, 8), "TEST2     151200 >status of test2");
-  EXPECT_EQ(row(latest, 9), "TEST3     151200 @151158/mobile test3");
-  EXPECT_EQ(row(latest, 10).substr(0, 31), "TEST5     151200 *151159/Funnel");
-  EXPECT_EQ(row(latest, 11), "TEST6     151200 >first half and second half");
+  EXPECT_EQ(dumpRow(latest, 7), "TEST1     151200 Home of test1");
+  EXPECT_EQ(dumpRow(latest, 8), "TEST2     151200 >status of test2");
+  EXPECT_EQ(dumpRow(latest, 9), "TEST3     151200 @151158/mobile test3");
+  EXPECT_EQ(dumpRow(latest, 10).substr(0, 31), "TEST5     151200 *151159/Funnel");
+  EXPECT_EQ(dumpRow(latest, 11), "TEST6     151200 >first half and second half");
   EXPECT_EQ(latest.find("TEST4"), std::string::npos);
 
   const std::string& posits = dumps[1];
-  EXPECT_EQ(row(posits, 7), "TEST1     151200 !******/3512.34N/10643.21W-Home of test1");
-  EXPECT_EQ(row(posits, 8), "TEST3     151200 @151158/3510.00N/10610.00W>090/045 mobile test3");
-  EXPECT_EQ(row(posits, 9).substr(0, 50), "TORNADO   151200 *151159/3520.00N/10620.00W!Funnel");
+  EXPECT_EQ(dumpRow(posits, 7), "TEST1     151200 !******/3512.34N/10643.21W-Home of test1");
+  EXPECT_EQ(dumpRow(posits, 8), "TEST3     151200 @151158/3510.00N/10610.00W>090/045 mobile test3");
+  EXPECT_EQ(dumpRow(posits, 9).substr(0, 50), "TORNADO   151200 *151159/3520.00N/10620.00W!Funnel");
 }
 
 }  // namespace

@@ -147,15 +147,31 @@ std::vector<std::string> screenDumps(const std::string& output) {
 std::vector<std::string> stationConfigLines(const std::string& tncPort) {
   const bool tnc = tncPort != "NONE";
   std::vector<std::string> lines = {
-      "N0CALL    151200 @151200/3512.34N/10643.21W-000/000 test station",
-      "N0CALL    151200 @151200/VEXA test station",
-      "MAPLIST.VEX", tncPort, "TNC", " 0 ", " 0 ", tnc ? "-1 " : " 0 ", "9600", " 0 ",
-      " 35.2 ", " 106.7 ", " 64 ", " 750 , Maximum time period between packets", "RELAY", "",
-      " 0 ", " 0 ", "NONE", " 0 ", " 0 ", "", " 0 ", " 0 ", " 0 ", " 0 ", " 30 ", " 600 ",
-      " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", "-7 ", " 0 ", "-1 ", " 0 ", " 0 ",
-      " 0 ", " 15 ", " 0 ", " 0 ", " 0 ",
-      " 0             0             0             0 "};
-  for (int i = 0; i < 13; ++i) lines.push_back("");
-  for (int i = 0; i < 4; ++i) lines.push_back(" 0  0  0 ");
+      "N0CALL    000000 @000000/3500.00N/10600.00W-Home station",  // 1 own position record
+      "N0CALL    000000 @000000/VEXA 6.2a on line.",               // 2 own beacon record
+      "MAPLIST.VEX", tncPort, "TNC", " 0 ", " 0 ",
+      tnc ? "-1 " : " 0 ",                                          // 8 a TNC is present
+      "9600", " 0 ", " 35 ", " 106 ", " 64 ", " 750 , Maximum time period between packets",
+      "RELAY", "",                                                  // 15 path, 16 reserved
+      " 0 ", " 0 ", "NONE", " 0 ", " 0 ", "4800", " 0 ", " 0 ", " 0 ", " 0 ", " 30 ", " 600 ",
+      " 0 ", " 0 ",                                                 // 17-30
+      " 0 ", " 0 ", " 0 ", " 0 ", " 0 ",                            // 31-35 reserved
+      "-7 ", " 0 ", "-1 ", " 0 ", " 0 ", " 0 ", " 15 ", " 0 ", " 0 ", " 0 ",  // 36-45
+      " 0             0             0             0 ",              // 46
+  };
+  for (int i = 47; i <= 59; ++i) lines.push_back(i == 47 ? "RELAY" : "");
+  for (int i = 60; i <= 63; ++i) lines.push_back(" 0  0  0 ");
   return lines;
+}
+
+std::string dumpRow(const std::string& dump, int row) {
+  std::istringstream in(dump);
+  std::string line;
+  for (int i = 1; std::getline(in, line); ++i) {
+    if (i != row) continue;
+    std::string text = line.size() > 3 ? line.substr(3) : "";
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+  return "";
 }

@@ -28,8 +28,9 @@ std::string screenRow(int row);
 // Writes a file into a directory (lines joined with CR LF).
 void writeFileLines(const std::string& path, const std::vector<std::string>& lines);
 std::string readFileBytes(const std::string& path);
-// The lines of a complete configuration file: call N0CALL at 35.2 N 106.7 W, the TNC on the given
-// port (NONE: no TNC), the view centred on the station at 64 miles.
+// The lines of a complete configuration file: call N0CALL at 35 N 106 W, the TNC on the given
+// port (NONE: no TNC; the script's port in a script run), the view there at 64 miles, beacons
+// shown, local clock.
 std::vector<std::string> stationConfigLines(const std::string& tncPort = "NONE");
 // A new empty temporary directory.
 std::string makeTempDir();
@@ -43,3 +44,5 @@ ScriptResult runScript(const std::string& dir, const std::string& script,
                        const std::string& extraOptions = "");
 // The lines of output from a run's `screen` command number n (0-based), as 25 rows "NN|text".
 std::vector<std::string> screenDumps(const std::string& output);
+// Row n (1-25) of one screen dump, right-trimmed.
+std::string dumpRow(const std::string& dump, int row);
