@@ -37,7 +37,7 @@ struct KeyEntry {
 void netconKey() {
   if (app.netconMode == 0) {
     const std::string answer = askInPromptBox("Enter cycle period");
-    app.netconPeriod = std::strtof(answer.c_str(), nullptr);
+    app.netconPeriod = static_cast<float>(leadingNumber(answer));
     app.netconMode = 1;
   } else {
     app.netconMode = 0;

@@ -1,6 +1,7 @@
 // The menu tables and what each letter does. Items of subsystems not built yet do nothing.
 #include "core/menus.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ const MenuItem kCwItems[] = {
     {'T', notYet},  // "test de" + call in Morse comes with the CW announcements
     {'S', [] {
        const std::string answer = askInPromptBox("Speed in WPM");
-       if (!answer.empty()) app.cwSpeed = std::strtof(answer.c_str(), nullptr);
+       if (!answer.empty()) app.cwSpeed = static_cast<float>(leadingNumber(answer));
      }},
 };
 const Menu kCwMenu{"CW COMMANDS", "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test", kCwItems};
@@ -108,12 +109,12 @@ const MenuItem kSetupItems[] = {
     {'W', notYet},  // WIDE digipeater settings come with the digipeater paths
     {'Z', [] {
        const std::string answer = askInPromptBox("Enter new time zone (-5 = EST)");
-       app.timeZoneHours = std::strtof(answer.c_str(), nullptr);
+       app.timeZoneHours = static_cast<float>(leadingNumber(answer));
      }},
     {'M', [] {
        const std::string answer =
            askInPromptBox("Enter your magnetic variation in degrees (W is -)");
-       app.magneticVariation = static_cast<float>(std::atoi(answer.c_str()));
+       app.magneticVariation = std::trunc(static_cast<float>(leadingNumber(answer)));
        openPromptBox();
        printText("MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All VEXA is TRUE!");
      }},

@@ -23,16 +23,6 @@ std::string upper(std::string text) {
   return text;
 }
 
-// The number an answer begins with (leading spaces skipped); 0 when it begins with none.
-float valueOf(const std::string& text) {
-  size_t p = 0;
-  while (p < text.size() && text[p] == ' ') ++p;
-  size_t end = p;
-  while (end < text.size() &&
-         std::string_view("+-.0123456789Ee").find(text[end]) != std::string_view::npos)
-    ++end;
-  return std::strtof(text.substr(p, end - p).c_str(), nullptr);
-}
 
 bool beginsWith(const std::string& text, char letter) { return !text.empty() && text[0] == letter; }
 
@@ -72,7 +62,7 @@ void askClock() {
   app.timeZoneHours = -5;
   app.clockIsUtc = false;
   if (upper(askInPromptBox("PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") app.clockIsUtc = true;
-  const float zone = valueOf(askInPromptBox("Enter Time Zone (-5 if EST, -8 if PST etc)"));
+  const float zone = leadingNumber(askInPromptBox("Enter Time Zone (-5 if EST, -8 if PST etc)"));
   if (zone > -12 && zone < 12) app.timeZoneHours = zone;
 }
 
@@ -156,7 +146,7 @@ void enterAuxPeriods() {
         askAtColumn("Enter desired GPS/LORAN/WX/DF screen refresh period in secs (" +
                         numberText(app.auxRefreshPeriod) + ") ",
                     kRefreshInputColumn);
-    if (!refresh.empty()) app.auxRefreshPeriod = valueOf(refresh);
+    if (!refresh.empty()) app.auxRefreshPeriod = leadingNumber(refresh);
   }
   // Each device needs a least time between reads.
   if (app.dfOnAux != 0 && app.auxRefreshPeriod < 1) app.auxRefreshPeriod = 1;
@@ -168,7 +158,7 @@ void enterAuxPeriods() {
                       numberText(app.auxTransmitPeriod) + ") ",
                   kTransmitInputColumn);
   if (!transmit.empty()) {
-    app.auxTransmitPeriod = valueOf(transmit);
+    app.auxTransmitPeriod = leadingNumber(transmit);
     app.positDue = clockSeconds();
     app.positPeriod = std::floor(app.auxTransmitPeriod / 2);
   }

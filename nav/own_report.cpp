@@ -54,7 +54,7 @@ void sendOwnPosition() {
   const std::string_view speedText = col(own, 49, 51);
   float speed = 0;
   if (speedText.find('%') == std::string_view::npos && colChar(own, 45) != 'P')
-    speed = std::strtof(std::string(speedText).c_str(), nullptr);
+    speed = static_cast<float>(leadingNumber(speedText));
 
   // Without a GPS the stamp stays current, except for a moving station or a weather station
   // with manual data, whose stamp keeps the time the data was set.

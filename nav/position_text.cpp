@@ -12,34 +12,6 @@
 #include "core/console/console.h"
 #include "core/screen_frame.h"
 
-double leadingNumber(std::string_view text) {
-  // Spaces are skipped anywhere; the number ends at the first character that cannot continue it.
-  // Digits are gathered into a whole number and scaled once, exact for up to 15 digits.
-  bool negative = false, seenDigit = false, seenPoint = false, seenSign = false;
-  double mantissa = 0;
-  int decimals = 0;
-  for (char ch : text) {
-    if (ch == ' ') continue;
-    if (ch >= '0' && ch <= '9') {
-      mantissa = mantissa * 10 + (ch - '0');
-      if (seenPoint) ++decimals;
-      seenDigit = true;
-    } else if (ch == '.' && !seenPoint) {
-      seenPoint = true;
-    } else if ((ch == '-' || ch == '+') && !seenSign && !seenDigit && !seenPoint) {
-      negative = ch == '-';
-      seenSign = true;
-    } else {
-      break;
-    }
-  }
-  if (!seenDigit) return 0;
-  double scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  const double value = mantissa / scale;
-  return negative ? -value : value;
-}
-
 void parsePosition(const Record80& record, char& reportType, float& lat, float& lon, char& symbol) {
   reportType = colChar(record, 18);
   symbol = colChar(record, 44);

@@ -6,13 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/console/console.h"  // leadingNumber
 #include "core/fixed_text.h"
 
 constexpr std::string_view kUnknownPosition = "0000.00N/00000.00W";
 
-// The number at the start of a text as the lenient reader takes it: spaces are skipped, reading
-// stops at the first character that cannot continue a number; no number gives 0.
-double leadingNumber(std::string_view text);
 
 // A P-list record's report type (column 18), latitude, longitude and symbol (column 44). The
 // latitude is assigned only when column 33 is N or S (either case); the longitude always, east

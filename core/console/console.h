@@ -147,6 +147,9 @@ void reseedRandom(float seed);   // the housekeeping pass reseeds from the clock
 // formatNumber adds the one space that follows a printed number; numberText leaves it off.
 std::string formatNumber(double x);
 std::string numberText(double x);
+// The number at the start of a text as the program's lenient reader takes it: spaces are skipped,
+// reading stops at the first character that cannot continue a number; no number gives 0.
+double leadingNumber(std::string_view text);
 
 // ---- files ----
 

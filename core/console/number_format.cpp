@@ -1,4 +1,5 @@
-// The one number-to-text form of the program, used on every screen and in every text file.
+// The one number-to-text form of the program, used on every screen and in every text file, and
+// the one lenient reader of a number typed or stored as text.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,3 +35,31 @@ std::string numberText(double x) {
 }
 
 std::string formatNumber(double x) { return numberText(x) + " "; }
+
+double leadingNumber(std::string_view text) {
+  // Spaces are skipped anywhere; the number ends at the first character that cannot continue it.
+  // Digits are gathered into a whole number and scaled once, exact for up to 15 digits.
+  bool negative = false, seenDigit = false, seenPoint = false, seenSign = false;
+  double mantissa = 0;
+  int decimals = 0;
+  for (char ch : text) {
+    if (ch == ' ') continue;
+    if (ch >= '0' && ch <= '9') {
+      mantissa = mantissa * 10 + (ch - '0');
+      if (seenPoint) ++decimals;
+      seenDigit = true;
+    } else if (ch == '.' && !seenPoint) {
+      seenPoint = true;
+    } else if ((ch == '-' || ch == '+') && !seenSign && !seenDigit && !seenPoint) {
+      negative = ch == '-';
+      seenSign = true;
+    } else {
+      break;
+    }
+  }
+  if (!seenDigit) return 0;
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const double value = mantissa / scale;
+  return negative ? -value : value;
+}
