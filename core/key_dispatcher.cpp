@@ -19,6 +19,7 @@
 #include "map/map_view.h"
 #include "map/symbol_menus.h"
 #include "map/tracking.h"
+#include "nav/own_report.h"
 #include "packets/list_screens.h"
 #include "packets/station_lists.h"
 #include "tnc/tnc_control.h"
@@ -43,6 +44,31 @@ void netconKey() {
     app.netconMode = 0;
     blankAt(24, 1, 80);
   }
+}
+
+// Alt-G: the own position reported as a grid locator, or back to latitude and longitude.
+void gridReportKey() {
+  app.gridReportMode = !app.gridReportMode;
+  if (app.gridReportMode) {
+    app.hookedIndex = 0;  // the own station shows as hooked
+    app.beaconsShown = false;
+  } else {
+    app.beaconsShown = true;
+  }
+  setGridReport();
+  showPositScreen();
+  drawFlagLine();
+}
+
+// Alt-I: the special mode (SPCL destination) on or off; the TNC is set up again either way.
+void specialModeKey() {
+  app.specialMode = !app.specialMode;
+  if (app.specialMode) {
+    app.dxClusterMode = false;
+    app.beaconsShown = true;
+  }
+  initTnc();
+  drawFlagLine();
 }
 
 // ? and F1: the help pages, then the screen that was up before; "O" on the map opens the small
@@ -103,6 +129,8 @@ const KeyEntry kPlainKeys[] = {
 const KeyEntry kExtendedKeys[] = {
     {scan::kAlt['S' - 'A'], setupMenu},
     {scan::kAlt['B' - 'A'], [] { enterBeaconText(); }},
+    {scan::kAlt['G' - 'A'], gridReportKey},
+    {scan::kAlt['I' - 'A'], specialModeKey},
     {scan::kPgUp, [] { if (!pageKey(-1)) zoomOutKey(); }},
     {scan::kPgDn, [] { if (!pageKey(+1)) zoomInKey(); }},
     {scan::kCtrlPgUp, zoomOutFarKey},
