@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "core/startup.h"
 #include "files/config_file.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
@@ -23,6 +24,16 @@
 namespace {
 
 void notYet() {}
+
+// FILE D: the operator's shell; afterwards the graphics mode start-up chose, and the frame.
+void dosShell() {
+  printAt(25, 1, "To return to VEXA, be sure you are in VEXA directory and type EXIT...");
+  runShell();
+  probeDisplay();
+  if (app.currentScreen == "MAP") redrawMap();
+  drawTopStatus();
+  drawStatusLine();
+}
 
 void toggle(bool& flag) { flag = !flag; }
 
@@ -130,7 +141,7 @@ const Menu kSetupMenu{"SETUP",
 const MenuItem kFileItems[] = {
     {'A', notYet}, {'L', notYet},  // append / load a backup
     {'C', changeMapList},
-    {'D', notYet},                 // DOS shell
+    {'D', dosShell},
     {'O', [] { orderLists(); showLatestScreen(); }},
     {'R', notYet},                 // replay a track history
     {'S', notYet},                 // save a backup
