@@ -9,8 +9,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "core/app_state.h"
@@ -23,11 +21,7 @@
 #include "map/symbols.h"
 #include "map/tracking.h"
 
-#ifndef VEXA_DATA_DIR
-#define VEXA_DATA_DIR ""
-#endif
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -107,30 +101,6 @@ void showRestrictionLegend() {
     drawSymbol(restriction, 0, 0, 276, 8, 15);
   }
   drawLine(132, 0, 356, static_cast<int>(14 * app.verticalScale), 14, LineShape::Box);
-}
-
-// The executable's directory, or "" when it cannot be found.
-std::string executableDirectory() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
-}
-
-bool holdsMapList(const fs::path& dir) {
-  std::error_code ec;
-  return !dir.empty() && fs::is_regular_file(dir / "MAPLIST.VEX", ec);
-}
-
-// A text file outside the station directory, as lines without their line ends.
-bool readSourceLines(const fs::path& path, std::vector<std::string>& lines) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return true;
 }
 
 }  // namespace
@@ -227,37 +197,10 @@ void readMapList() {
   selectMap();
 }
 
-std::string defaultMapSetDirectory() {
-  std::vector<fs::path> candidates;
-  if (!std::string_view(VEXA_DATA_DIR).empty()) candidates.push_back(fs::path(VEXA_DATA_DIR) / "maps");
-  const std::string exeDir = executableDirectory();
-  if (!exeDir.empty()) {
-    candidates.push_back(fs::path(exeDir) / ".." / "share" / "vexa" / "maps");
-    candidates.push_back(fs::path(exeDir) / ".." / "share" / "vexa");
-  }
-  for (const auto& dir : candidates)
-    if (holdsMapList(dir)) return dir.lexically_normal().string();
-  return "";
-}
+std::string defaultMapSetDirectory() { return shippedDataDirectory("maps", "MAPLIST.VEX"); }
 
 int copyDefaultMapSet(const std::string& sourceDir) {
-  const fs::path source(sourceDir);
-  int copied = 0;
-  auto copyOne = [&](const fs::path& from, const std::string& dosName) {
-    if (fileExists(dosName)) return;
-    std::vector<std::string> lines;
-    if (readSourceLines(from, lines) && writeTextFile(dosName, lines) == 0) ++copied;
-  };
-  copyOne(source / "MAPLIST.VEX", "MAPLIST.VEX");
-  std::error_code ec;
-  if (!fs::is_directory(source / "MAPS", ec)) return copied;
-  makeDirectory("MAPS");
-  std::vector<fs::path> maps;
-  for (const auto& entry : fs::directory_iterator(source / "MAPS", ec))
-    if (entry.is_regular_file(ec)) maps.push_back(entry.path());
-  std::sort(maps.begin(), maps.end());
-  for (const auto& map : maps) copyOne(map, "MAPS\\" + map.filename().string());
-  return copied;
+  return std::max(copyShippedTree(sourceDir, stationDirectory()), 0);
 }
 
 void loadMapListAtStartUp() {

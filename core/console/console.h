@@ -170,6 +170,17 @@ int makeDirectory(std::string_view dosName);
 // Names matching a pattern such as "BAKS\*.*" (wildcards in the last component), sorted.
 std::vector<std::string> listFiles(std::string_view pattern);
 
+// The program's shipped data (the default maps, the demo station): VEXA_DATA_DIR/sub, else
+// ../share/vexa/sub beside the executable; the first that holds `mustHold` (any file when empty).
+// "" when none does.
+std::string shippedDataDirectory(std::string_view sub, std::string_view mustHold = "");
+// Copies every file below sourceDir into targetDir (made when missing), sub-directories kept and
+// names matched without regard to case. A file already there stays, unless its name is one of
+// `refresh` and the shipped copy differs. Returns the number of files copied, or -1 when the
+// source is missing or a file cannot be written.
+int copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
+                    const std::vector<std::string>& refresh = {});
+
 // An input file read the way the program's reader reads: whole lines, comma fields, numbers.
 // Reading past the end reports code 62 and yields "" or 0.
 struct InputFile {

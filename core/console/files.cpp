@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "core/console/console_state.h"
@@ -241,6 +242,60 @@ std::vector<std::string> listFiles(std::string_view pattern) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// ---- shipped data ----
+
+#ifndef VEXA_DATA_DIR
+#define VEXA_DATA_DIR ""
+#endif
+
+static std::string fileContents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text;
+}
+
+std::string shippedDataDirectory(std::string_view sub, std::string_view mustHold) {
+  std::vector<fs::path> candidates;
+  if (!std::string_view(VEXA_DATA_DIR).empty()) candidates.push_back(fs::path(VEXA_DATA_DIR) / sub);
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) candidates.push_back(exe.parent_path() / ".." / "share" / "vexa" / sub);
+  for (const auto& dir : candidates) {
+    const bool holds = mustHold.empty() ? fs::is_directory(dir, ec)
+                                        : fs::is_regular_file(dir / mustHold, ec);
+    if (holds) return dir.lexically_normal().string();
+  }
+  return "";
+}
+
+int copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
+                    const std::vector<std::string>& refresh) {
+  std::error_code ec;
+  if (!fs::is_directory(sourceDir, ec)) return -1;
+  fs::create_directories(targetDir, ec);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(sourceDir, ec))
+    if (entry.is_regular_file(ec)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  int copied = 0;
+  for (const auto& from : files) {
+    // Each component of the target path matched without regard to case, made when missing.
+    fs::path to = targetDir;
+    const fs::path relative = fs::relative(from, sourceDir, ec);
+    for (auto part = relative.begin(); part != relative.end(); ++part) {
+      const std::string found = matchEntry(to, part->string());
+      to /= found.empty() ? part->string() : found;
+      if (std::next(part) != relative.end()) fs::create_directories(to, ec);
+    }
+    const bool wanted = std::find(refresh.begin(), refresh.end(), relative.string()) != refresh.end();
+    if (fs::exists(to, ec) && !(wanted && fileContents(from) != fileContents(to))) continue;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) return -1;
+    ++copied;
+  }
+  return copied;
 }
 
 // ---- the input-file reader ----
