@@ -188,10 +188,14 @@ void featuresMenu() {
     case 'T':
       if (app.displayAdapter != "CGA") {
         f.tint = !f.tint;
-        // The tinted background is a palette change the platform does not offer yet; the text
-        // colour changes alone.
-        if (f.tint) setTextColours(8, 0);
-        else setTextColours(15, 0);
+        // Tinted: the background (index 0) shows red and green at two thirds, blue full.
+        if (f.tint) {
+          setPaletteColour(0, 170, 170, 255);
+          setTextColours(8, 0);
+        } else {
+          resetPalette();
+          setTextColours(15, 0);
+        }
       }
       break;
     case 'A':

@@ -79,6 +79,10 @@ void presentIfDirty() {
   int pitch = 0;
   if (SDL_LockTexture(w.texture, nullptr, &target, &pitch) != 0) return;
   c.dirty = false;
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* rgb = shownPaletteColour(i);
+    w.colours[i] = 0xFF000000u | (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+  }
   const uint8_t* source = framebuffer();
   for (int y = 0; y < w.textureHeight; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
@@ -423,10 +427,6 @@ bool windowStart(const PlatformOptions& options) {
     windowStop();
     return false;
   }
-  SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
-  for (int i = 0; i < 16; ++i)
-    w.colours[i] = SDL_MapRGB(format, kPalette[i][0], kPalette[i][1], kPalette[i][2]);
-  SDL_FreeFormat(format);
   SDL_StartTextInput();
   presentIfDirty();
   return true;

@@ -86,6 +86,11 @@ const uint8_t* framebuffer();                  // screenHeight() rows of 640 pal
 std::string textRowText(int row);              // the 80 cells of a row
 int savePng(const std::string& path);         // 0, or 64/76 when it cannot be written
 extern const uint8_t kPalette[16][3];           // the standard 16-colour palette, RGB
+// The colour a palette index is shown in can change (the map's Tint shows index 0 light blue-grey);
+// resetPalette gives the standard colours back. Screenshots and the window follow it.
+void setPaletteColour(int index, uint8_t r, uint8_t g, uint8_t b);
+void resetPalette();
+const uint8_t* shownPaletteColour(int index);  // r, g, b
 
 // ---- keyboard ----
 

@@ -44,6 +44,8 @@ struct ConsoleState {
   int cursorRow = 1, cursorColumn = 1;                // 1-based
   int foreground = 15, background = 0;
   bool dirty = true;  // the window needs a new frame
+  uint8_t palette[16][3]{};  // RGB shown for each index; the standard palette after a reset
+  bool paletteChanged = false;  // an index is shown in another colour than the standard one
 
   // keyboard
   std::deque<std::string> keys;  // keys not yet read

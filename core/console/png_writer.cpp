@@ -43,7 +43,10 @@ bool writeImage(FILE* out, const uint8_t* pixels, int height) {
   png_set_IHDR(png, info, kScreenWidth, height * repeat, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
-  for (int i = 0; i < 16; ++i) palette[i] = {kPalette[i][0], kPalette[i][1], kPalette[i][2]};
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* rgb = shownPaletteColour(i);
+    palette[i] = {rgb[0], rgb[1], rgb[2]};
+  }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {

@@ -13,6 +13,28 @@ const uint8_t kPalette[16][3] = {
     {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
 };
 
+void setPaletteColour(int index, uint8_t r, uint8_t g, uint8_t b) {
+  ConsoleState& c = consoleState();
+  if (!c.paletteChanged) std::memcpy(c.palette, kPalette, sizeof c.palette);
+  const int i = index & 15;
+  c.palette[i][0] = r;
+  c.palette[i][1] = g;
+  c.palette[i][2] = b;
+  c.paletteChanged = true;
+  c.dirty = true;
+}
+
+void resetPalette() {
+  ConsoleState& c = consoleState();
+  c.paletteChanged = false;
+  c.dirty = true;
+}
+
+const uint8_t* shownPaletteColour(int index) {
+  const ConsoleState& c = consoleState();
+  return c.paletteChanged ? c.palette[index & 15] : kPalette[index & 15];
+}
+
 int setScreenMode(ScreenMode mode) {
   ConsoleState& c = consoleState();
   if (mode == ScreenMode::Ega16 && (c.options.cga || c.options.mono)) return 5;

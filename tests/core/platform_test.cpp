@@ -189,3 +189,13 @@ TEST_F(PlatformTest, CgaModesRefusedAsOptionsSay) {
   EXPECT_EQ(getPoint(1, 1), 15);  // two colours: everything lit shows white
   consoleState().options.cga = consoleState().options.mono = false;
 }
+
+TEST_F(PlatformTest, PaletteChangesShowAndResetRestoresTheStandardColours) {
+  EXPECT_EQ(shownPaletteColour(0)[2], 0);
+  setPaletteColour(0, 170, 170, 255);
+  EXPECT_EQ(shownPaletteColour(0)[0], 170);
+  EXPECT_EQ(shownPaletteColour(0)[2], 255);
+  EXPECT_EQ(shownPaletteColour(14)[0], kPalette[14][0]);  // the others stay standard
+  resetPalette();
+  EXPECT_EQ(shownPaletteColour(0)[2], 0);
+}
