@@ -25,15 +25,7 @@ std::string padded(std::string text, size_t width) {
   return text;
 }
 
-class ReceptionE2eTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = makeTempDir();
-    writeFileLines(dir + "/CFIG62.VEX", stationConfigLines("COM1:"));
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string dir;
-};
+using ReceptionE2eTest = StationDirectoryTest;
 
 TEST_F(ReceptionE2eTest, TrafficSampleShowsOnEveryListScreen) {
   // The traffic, in order of arrival: positions, statuses, an object, a message, a duplicate and

@@ -6,15 +6,7 @@
 
 #include "support/test_support.h"
 
-class SchedulerE2eTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = makeTempDir();
-    writeFileLines(dir + "/CFIG62.VEX", stationConfigLines("COM1:"));
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string dir;
-};
+using SchedulerE2eTest = StationDirectoryTest;
 
 
 TEST_F(SchedulerE2eTest, FirstBeaconExchangeOnTheScriptPort) {

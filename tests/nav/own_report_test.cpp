@@ -10,12 +10,10 @@
 #include "support/test_support.h"
 #include "tnc/serial.h"
 
-class OwnReportTest : public HeadlessTest {
+class OwnReportTest : public HeadlessTncTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    app.tncPresent = true;
-    portOpen(kTncChannel, "script", "9600");
+    HeadlessTncTest::SetUp();
     scriptOutput(1).clear();
     buildTimeStamp();
     ownRecord("N0CALL    151200 @151200/3512.34N/10643.21W-000/000 fixed site");

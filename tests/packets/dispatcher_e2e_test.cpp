@@ -14,15 +14,7 @@ namespace {
 
 
 
-class DispatcherE2eTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = makeTempDir();
-    writeFileLines(dir + "/CFIG62.VEX", stationConfigLines("COM1:"));
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string dir;
-};
+using DispatcherE2eTest = StationDirectoryTest;
 
 TEST_F(DispatcherE2eTest, BurstInOneReadIsHandledAtOnce) {
   std::string script = "clock 2026-01-15 12:00:00\nwait 60\n";  // past the TNC set-up

@@ -50,6 +50,22 @@ void HeadlessTest::TearDown() {
   fs::remove_all(dir, ec);
 }
 
+void HeadlessTncTest::SetUp() {
+  HeadlessTest::SetUp();
+  app.tncPresent = true;
+  portOpen(kTncChannel, "script", "9600");
+}
+
+void StationDirectoryTest::SetUp() {
+  dir = makeTempDir();
+  writeFileLines(dir + "/CFIG62.VEX", stationConfigLines("COM1:"));
+}
+
+void StationDirectoryTest::TearDown() {
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 void typeKeys(const std::string& text) {
   for (char ch : text) consoleState().keys.emplace_back(1, ch);
 }

@@ -17,6 +17,22 @@ class HeadlessTest : public ::testing::Test {
   std::string dir;  // the station directory of this test
 };
 
+// The same with a TNC on the script's loopback port, whose bytes the test gives through
+// scriptInput(1) and reads back through scriptOutput(1).
+class HeadlessTncTest : public HeadlessTest {
+ protected:
+  void SetUp() override;
+};
+
+// A station directory of its own with a complete configuration (TNC on COM1:, which a script run
+// makes the script's port), for tests that run the real program on a script.
+class StationDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string dir;
+};
+
 // Queues keys: each character of text as one key press.
 void typeKeys(const std::string& text);
 // Queues a text followed by Enter.

@@ -7,14 +7,7 @@
 #include "support/test_support.h"
 #include "tnc/serial.h"
 
-class HeldLinesTest : public HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    app.tncPresent = true;
-    portOpen(kTncChannel, "script", "9600");
-  }
-};
+using HeldLinesTest = HeadlessTncTest;
 
 TEST_F(HeldLinesTest, ReplyPassesMonitorLinesToTheDispatcher) {
   scriptInput(1) = "K1ABC>VEXA,RELAY*:>status\r\ncmd:W2XYZ-9>VEXA:!3500.00N/10600.00W>\r\n";

@@ -9,12 +9,10 @@
 #include "xmit/objects.h"
 #include "xmit/transmit_scheduler.h"
 
-class ObjectsTest : public HeadlessTest {
+class ObjectsTest : public HeadlessTncTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    app.tncPresent = true;
-    portOpen(kTncChannel, "script", "9600");
+    HeadlessTncTest::SetUp();
     app.plistCount = 9;
     for (int i = 1; i <= 9; ++i)
       app.plist[i].assign("STN" + std::to_string(i) + "      151200 @151200/3500.00N/10600.00W>");

@@ -12,12 +12,10 @@
 #include "tnc/serial.h"
 #include "xmit/transmit_scheduler.h"
 
-class SchedulerTest : public HeadlessTest {
+class SchedulerTest : public HeadlessTncTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    app.tncPresent = true;
-    portOpen(kTncChannel, "script", "9600");
+    HeadlessTncTest::SetUp();
     buildTimeStamp();
     app.myCall = "N0CALL   ";
     app.plist[0].assign("N0CALL    151200 @151200/3512.34N/10643.21W-000/000 home");
