@@ -11,17 +11,13 @@
 #include "core/console/console.h"
 #include "core/menus.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 
 namespace {
 
 constexpr int kPageRows = kHelpLastRow - kHelpFirstRow + 1;  // 21 lines of text per page
 constexpr int kMenuColumnWidth = 40;                         // two menu columns per page
 constexpr int kMenuWordWidth = 12;                           // the item's word from the prompt
-std::string fitted(std::string_view text, size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
 
 // A key and what it does, the key in a column of 15.
 std::string keyLine(std::string_view key, std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/console/console.h"
+#include "core/text.h"
 
 int rowTop(int row) { return (row - 1) * app.rowHeight; }
 int rowBottom(int row) { return row * app.rowHeight - 1; }
@@ -23,18 +24,6 @@ void printAt(int row, int column, std::string_view text) {
 
 void blankAt(int row, int column, int count) {
   printAt(row, column, std::string(static_cast<size_t>(std::max(count, 0)), ' '));
-}
-
-// Text padded with spaces and cut to a width.
-static std::string fitted(std::string_view text, size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
-
-static std::string upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
 }
 
 // ---- the prompt box and menus ----
@@ -71,7 +60,7 @@ std::string menuPrompt(std::string_view text) {
     waitFor(0.05, [] { return keyWaiting(); });
   }
   if (key == "\r") key.clear();
-  app.lastKey = upper(key);
+  app.lastKey = upperCase(key);
   blankAt(25, 1, 80);
   return app.lastKey;
 }
@@ -92,7 +81,7 @@ std::string statusLineText() {
   if (app.streetsOutput) device = "|strts";
   if (app.arnavMode) device = "|arnav";
   // The device that supplied the field is configured, so it reads in capitals.
-  std::string text = "     " + upper(device);
+  std::string text = "     " + upperCase(device);
   text += app.screenSaverEnabled ? "| SCRNSVR " : "| ScrnSvr ";
   text += "|" + formatNumber(app.cwSpeed);
   text += "| P-rate" + formatNumber(app.auxRefreshPeriod) + "/" + formatNumber(app.auxTransmitPeriod);

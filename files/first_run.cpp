@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 #include "files/config_file.h"
 #include "nav/time_stamp.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int kRefreshInputColumn = 68;
 constexpr int kTransmitInputColumn = 65;
-
-std::string upper(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return text;
-}
 
 
 bool beginsWith(const std::string& text, char letter) { return !text.empty() && text[0] == letter; }
@@ -37,7 +33,7 @@ std::string askAtColumn(const std::string& question, int column) {
 
 // TNC port, speed, band and model.
 void askTnc() {
-  const std::string port = upper(askInPromptBox("COM(1), COM(2), or (N)one for TNC (1)"));
+  const std::string port = upperCase(askInPromptBox("COM(1), COM(2), or (N)one for TNC (1)"));
   if (port == "N") {
     app.tncPresent = false;
     app.tncPort = "NONE";
@@ -48,11 +44,11 @@ void askTnc() {
   if (port == "2") app.tncPort = "COM2:";
   const std::string baud = askInPromptBox("TNC baud rate (9600)");
   if (!baud.empty()) app.tncBaud = baud;
-  if (beginsWith(upper(askInPromptBox("Band HF or VHF (VHF)")), 'H')) {
+  if (beginsWith(upperCase(askInPromptBox("Band HF or VHF (VHF)")), 'H')) {
     app.hfMode = true;
     app.unprotoPath = "NONE";
   }
-  const std::string model = upper(askInPromptBox("Type of TNC (AEA, KAM or TAPR)"));
+  const std::string model = upperCase(askInPromptBox("Type of TNC (AEA, KAM or TAPR)"));
   if (beginsWith(model, 'A')) app.tncIsAea = true;
   if (beginsWith(model, 'K')) app.tncIsKam = true;
 }
@@ -61,7 +57,7 @@ void askTnc() {
 void askClock() {
   app.timeZoneHours = -5;
   app.clockIsUtc = false;
-  if (upper(askInPromptBox("PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") app.clockIsUtc = true;
+  if (upperCase(askInPromptBox("PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") app.clockIsUtc = true;
   const float zone = leadingNumber(askInPromptBox("Enter Time Zone (-5 if EST, -8 if PST etc)"));
   if (zone > -12 && zone < 12) app.timeZoneHours = zone;
 }
@@ -69,7 +65,7 @@ void askClock() {
 // The device on the second port: a weather station, a DF unit or a GPS/LORAN receiver.
 void askSecondDevice() {
   const std::string port =
-      upper(askInPromptBox("COM(1), COM(2), or (N)one connected to GPS/LORAN/WX/DF (N)"));
+      upperCase(askInPromptBox("COM(1), COM(2), or (N)one connected to GPS/LORAN/WX/DF (N)"));
   if (port != "1" && port != "2") {
     app.auxPort = "NONE";
     return;
@@ -80,7 +76,7 @@ void askSecondDevice() {
     printText("*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!");
     return;
   }
-  const std::string device = upper(
+  const std::string device = upperCase(
       askInPromptBox("(W)eather station, (D)opplerDF or (G)PS/LORAN connected to " + app.auxPort));
   if (device == "W") {
     app.wxOnAux = true;
@@ -92,7 +88,7 @@ void askSecondDevice() {
     app.dfOnAux = -1;
     app.auxBaud = "2400";
     app.auxRefreshPeriod = 10;
-    if (upper(askInPromptBox("(D)oppler Systems or QZ9QZ design")) == "D") {
+    if (upperCase(askInPromptBox("(D)oppler Systems or QZ9QZ design")) == "D") {
       app.auxBaud = "300";
       app.dfOnAux = 99;
     }
@@ -113,7 +109,7 @@ void firstRunQuestions(const std::string& version) {
 
   std::string call = askInPromptBox("Enter your  CALLSIGN or USERID ?  ");
   if (call.size() < 3) call = "NOCALL";
-  call = upper(call);
+  call = upperCase(call);
   call.resize(9, ' ');
   app.myCall = call;
 

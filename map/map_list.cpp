@@ -2,6 +2,7 @@
 // replot, re-hook), the border display, the view commands and the start-up load with its copy of
 // the default map set. Owns the list, currentMap/alternateMap, the border switches and the display
 // restriction as private state; writes app.mapView, app.presetViews[1], app.borderRange, the cursor.
+#include "core/text.h"
 #include "map/map_list.h"
 
 #include <algorithm>
@@ -35,11 +36,6 @@ char restriction = 0;
 
 // The nearest whole number, a half going to the even neighbour.
 float nearestWhole(float v) { return std::nearbyint(v); }
-
-std::string upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 bool blankLine(const std::string& line) {
   return line.find_first_not_of(" \t") == std::string::npos;
@@ -385,7 +381,7 @@ void changeMapList() {
   const std::string answer =
       askInPromptBox("Current MAPLIST is " + app.mapListFileName + ".  Enter another extension");
   if (answer.empty() || answer.size() > 3) return;
-  std::string extension = upper(answer);
+  std::string extension = upperCase(answer);
   extension.resize(3, ' ');
   app.mapListFileName = app.mapListFileName.substr(0, 8) + extension;
   app.lastErrorCode = 0;

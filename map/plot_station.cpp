@@ -1,6 +1,7 @@
 // Plotting P-list entries on the map: colour rules, dead reckoning, area-object corners, figure,
 // course line and callsign label, and the two calls of the position store. Private state: the
 // course line of the last replayed plot (erased before the next one).
+#include "core/text.h"
 #include "map/plot_station.h"
 
 #include <algorithm>
@@ -39,12 +40,6 @@ int toPixel(double v) {
 bool allDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(),
                                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // A fixed field read as a number; "%" (unknown) and other non-numbers read 0.
@@ -95,7 +90,7 @@ int stationColour(const Record80& record, bool replay, int variant) {
   if (variant == 1 && app.dxClusterMode) colour = 12;
   if (variant == 2) colour = 1;
   if (symbol == '_') colour = 9;
-  if (upper(col(record, 45, 48)) == "WIDE" || upper(col(record, 53, 56)) == "WIDE") colour = 10;
+  if (upperCase(col(record, 45, 48)) == "WIDE" || upperCase(col(record, 53, 56)) == "WIDE") colour = 10;
   if (symbol == '_') colour = checkWeatherAlarm(record.view(), colour);
   if (receiveAge(record) > 2 && app.fadeEnabled) colour = 8;
   if (type == '+') colour = 14;

@@ -2,6 +2,7 @@
 // list marker and the list commands, Find, auto-tracking and the alarm display, and the cursor
 // keys. Writes app.cursorLat/Lon, app.hookedIndex, app.trackedIndex, app.alarmIndex, the alarm
 // flags and app.mapView; keeps the pixels, texts and marker below as private state.
+#include "core/text.h"
 #include "map/tracking.h"
 
 #include <algorithm>
@@ -51,18 +52,6 @@ bool startsWith(const std::string& text, std::string_view prefix) {
 }
 bool onListScreen() { return startsWith(app.currentScreen, "LS"); }
 
-std::string upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string fitted(std::string_view text, size_t width) {
-  std::string s(text.substr(0, width));
-  s.resize(width, ' ');
-  return s;
-}
-
 struct Fix {
   float lat = 0, lon = 0;
   char type = ' ', symbol = ' ';
@@ -93,7 +82,7 @@ std::string oneKey() {
     waitFor(0.05, [] { return keyWaiting(); });
   }
   if (key == "\r") key.clear();
-  app.lastKey = upper(key);
+  app.lastKey = upperCase(key);
   return app.lastKey;
 }
 
@@ -525,13 +514,13 @@ void findStation() {
   while (!answer.empty() && answer.back() == ' ') answer.pop_back();
   while (!answer.empty() && answer.front() == ' ') answer.erase(0, 1);
   if (answer.empty() || answer[0] == '[') return;  // nothing asked; grid squares go to the locator
-  answer = upper(answer);
+  answer = upperCase(answer);
   const size_t n = answer.size();
   int latest = -1, posit = -1;
   for (int i = 1; i <= app.latestCount && i < kListSlots; ++i)
-    if (upper(col(app.latestList[static_cast<size_t>(i)], 1, static_cast<int>(n))) == answer) latest = i;
+    if (upperCase(col(app.latestList[static_cast<size_t>(i)], 1, static_cast<int>(n))) == answer) latest = i;
   for (int i = 1; i <= app.plistCount && i < kListSlots; ++i)
-    if (upper(col(app.plist[static_cast<size_t>(i)], 1, static_cast<int>(n))) == answer) posit = i;
+    if (upperCase(col(app.plist[static_cast<size_t>(i)], 1, static_cast<int>(n))) == answer) posit = i;
   latestIndex() = latest;
   plistIndex() = posit;
   if (latest < 0 && posit < 0) {

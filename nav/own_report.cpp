@@ -1,4 +1,5 @@
 // The own report text, its sending and period rule, the grid form, and the AMTOR forms.
+#include "core/text.h"
 #include "nav/own_report.h"
 
 #include <cstdlib>
@@ -9,11 +10,6 @@
 #include "nav/position_text.h"
 #include "packets/records.h"
 #include "tnc/serial.h"
-
-static std::string trimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
 
 void refreshOwnStamp() {
   Record80& own = app.plist[0];

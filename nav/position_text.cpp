@@ -1,5 +1,6 @@
 // Position texts and their numeric form, the NMEA latitude/longitude fields and the manual
 // position entry. Stateless; the entry dialog uses the prompt box.
+#include "core/text.h"
 #include "nav/position_text.h"
 
 #include <cctype>
@@ -113,11 +114,6 @@ std::string readNmeaLatLon(std::string_view line, int& fieldCursor, bool& fieldE
 static void overwrite(std::string& position, size_t from, std::string_view text) {
   for (size_t i = 0; i < text.size() && from - 1 + i < position.size(); ++i)
     position[from - 1 + i] = text[i];
-}
-
-static std::string upperCase(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return text;
 }
 
 void enterPosition(std::string& position) {

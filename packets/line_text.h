@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
+
 // The character at a 1-based position, or 0 outside the text.
 inline char charAt(std::string_view text, int pos) {
   return (pos >= 1 && pos <= static_cast<int>(text.size())) ? text[static_cast<size_t>(pos) - 1] : 0;
@@ -48,9 +50,3 @@ inline bool startsWith(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;
 }
 
-inline std::string upperText(std::string_view text) {
-  std::string s(text);
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return s;
-}

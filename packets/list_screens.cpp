@@ -3,6 +3,7 @@
 // with the record columns. Writes app.currentScreen, app.messageScreenShown and the page state kept
 // here; reads the lists. Called by the key dispatcher, the FILE menu, the cursor commands and the
 // dispatcher (showListLine, printViewRing).
+#include "core/text.h"
 #include "packets/list_screens.h"
 
 #include <algorithm>
@@ -84,20 +85,8 @@ std::string keyStampDashes() { return "--------  ------ " + std::string(63, '-')
 
 // ---- drawing helpers ----
 
-// Text cut or padded with spaces to a width.
-std::string fitted(std::string_view text, size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
-
 // One whole screen row: the text cut or padded to 80 columns.
 void printRow(int row, std::string_view text) { printAt(row, 1, fitted(text, kScreenColumns)); }
-
-std::string rightTrimmed(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
 
 // Prints a text over as many rows as it needs (80 columns each, at least one row), stopping at
 // lastRow; returns the row after the last one printed.
@@ -384,7 +373,7 @@ void showDigiScreen() {
       const size_t gt = std::min(header.find('>'), header.size());
       std::string from = header.substr(0, gt);
       if (from.size() < kDigiFromWidth) from.resize(kDigiFromWidth, ' ');
-      text = from + rightTrimmed(std::string_view(header).substr(gt)).substr(0, kDigiPathWidth);
+      text = from + trimRight(std::string_view(header).substr(gt)).substr(0, kDigiPathWidth);
     }
     printRow(listRow(i, latestStart), text);
   }

@@ -2,6 +2,7 @@
 // AMTOR), the header stage with its accept rules, the routing by information characters, the
 // position tests, queries and the beacon step. Writes LATEST, ALL, raw headers, the heard log and
 // the VIEW ring; keeps the current line, its tag and the pending line here. Called by the main loop.
+#include "core/text.h"
 #include "packets/monitor_dispatcher.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ void dispatchPacket(MonitorLine& m) {
     return;
   }
   const std::string_view info = m.infoText;
-  if (upperText(info.substr(0, 6)) == "?VEXA?") {
+  if (upperCase(info.substr(0, 6)) == "?VEXA?") {
     scheduleQueryResponse(1);
     return;
   }
@@ -303,7 +304,7 @@ int parseMonitorHeader(MonitorLine& m) {
   }
   if (acceptedDestination(m.destPrefix)) accept = 1;
   if (app.specialMode)
-    accept = (destination == "SPCL" || upperText(midText(info, 10, 4)) == ":ACK") ? 1 : 0;
+    accept = (destination == "SPCL" || upperCase(midText(info, 10, 4)) == ":ACK") ? 1 : 0;
   if (!app.beaconsShown) accept = 1;
 
   // Weather-station strings relayed by radio.

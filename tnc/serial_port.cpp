@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/console/console.h"
+#include "core/text.h"
 #include "tnc/serial.h"
 #include "tnc/serial_kinds.h"
 #include "tnc/sim_tnc.h"
@@ -43,11 +44,6 @@ std::string gTncOverride;
 std::string gComDevices[10];
 
 SerialPort& port(int channel) { return gPorts[channel == kAuxChannel ? 2 : 1]; }
-
-std::string upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 std::string trimmed(const std::string& s) {
   size_t a = 0, b = s.size();
@@ -171,7 +167,7 @@ std::string tncPortText(const std::string& configured) {
 
 std::string comDevicePath(const std::string& portText) {
   const std::string text = trimmed(portText);
-  const std::string u = upper(text);
+  const std::string u = upperCase(text);
   if (u.size() >= 4 && u.rfind("COM", 0) == 0 && std::isdigit(static_cast<unsigned char>(u[3])) &&
       (u.size() == 4 || (u.size() == 5 && u[4] == ':'))) {
     const int n = u[3] - '0';
@@ -198,7 +194,7 @@ int portOpen(int channel, const std::string& portText, const std::string& baud) 
     p.kind = PortKind::Script;
     return 0;
   }
-  const std::string u = upper(text);
+  const std::string u = upperCase(text);
   if (u.empty() || u == "NONE") return 0;
   if (u == "SCRIPT") {
     p.kind = PortKind::Script;

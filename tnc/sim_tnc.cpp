@@ -1,6 +1,7 @@
 // The simulated TNC: the interpreter of tnc_interpreter.cpp behind a make-believe radio. It keeps
 // its own time from the program's clock, logs what the program sends, echoes packets back through
 // the digipeater, acknowledges messages and plays the traffic file. The channel table calls it.
+#include "core/text.h"
 #include "tnc/sim_tnc.h"
 
 #include <chrono>
@@ -23,20 +24,10 @@ std::string trimmed(std::string_view s) {
   return std::string(s);
 }
 
-std::string upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
-
 std::string twoDigits(int n) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", n % 100);
   return text;
-}
-
-std::string padded(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
 }
 
 void advanceTime(SimTnc& sim) {
@@ -72,7 +63,7 @@ void scheduleAcknowledgement(SimTnc& sim, const TncFrame& frame) {
   const std::string addressee = trimmed(info.substr(0, 9));
   const std::string myCall = tncSetting(sim.tnc, "MYCALL");
   if (addressee.empty() || addressee.rfind("BLN", 0) == 0 || addressee == myCall) return;
-  const std::string text = upper(info.substr(10));
+  const std::string text = upperCase(info.substr(10));
   if (text.rfind("ACK", 0) == 0 || text.rfind("REJ", 0) == 0) return;
   const size_t brace = info.rfind('{');
   if (brace == std::string::npos || brace + 1 >= info.size() || brace < 10) return;
@@ -80,7 +71,7 @@ void scheduleAcknowledgement(SimTnc& sim, const TncFrame& frame) {
   answer.source = addressee;
   answer.destination = frame.destination;
   answer.digipeaters = frame.digipeaters;
-  answer.info = padded(myCall, 9) + ":ack" + info.substr(brace + 1);
+  answer.info = fitted(myCall, 9) + ":ack" + info.substr(brace + 1);
   sim.scheduled.push_back({sim.now + kSimAckSeconds, monitorText(answer, answer.digipeaters.empty() ? 0 : 1)});
 }
 
@@ -108,7 +99,7 @@ bool alreadyAcknowledged(const SimTnc& sim, const std::string& line) {
 
 // The program's acknowledgement (ADDRESSEE:ackN) of a message it received.
 void noteAcknowledgement(SimTnc& sim, const std::string& info) {
-  if (info.size() < 14 || info[9] != ':' || upper(info.substr(10, 3)) != "ACK") return;
+  if (info.size() < 14 || info[9] != ':' || upperCase(info.substr(10, 3)) != "ACK") return;
   sim.acknowledged.push_back(trimmed(info.substr(0, 9)) + "#" + info.substr(13));
   if (sim.acknowledged.size() > 100) sim.acknowledged.erase(sim.acknowledged.begin());
 }
@@ -205,7 +196,7 @@ std::string expandTrafficTokens(std::string_view text, const std::string& myCall
     else if (token == "HMS") out += hms;
     else if (token == "DMY") out += twoDigits(utcDay) + twoDigits(utcMonth) + twoDigits(utcYear);
     else if (token == "MYCALL") out += myCall;
-    else if (token == "MYCALL9") out += padded(myCall, 9);
+    else if (token == "MYCALL9") out += fitted(myCall, 9);
     else if (token == "CS") {
       const size_t dollar = out.find('$');
       const size_t star = out.rfind('*');
@@ -235,7 +226,7 @@ void simStart(SimTnc& sim, std::string_view options, std::string& error) {
     const size_t colon = rest.find(':');
     const std::string option = rest.substr(0, colon);
     rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    const std::string word = upper(option);
+    const std::string word = upperCase(option);
     if (word == "NOECHO") sim.echo = false;
     else if (word == "NOREPLY") sim.replies = false;
     else if (word.rfind("TRAFFIC=", 0) == 0) {

@@ -1,6 +1,7 @@
 // The TNC-2-style command interpreter: command table with abbreviations, the settings it remembers,
 // the replies of command mode ("NAME was OLD", "NAME VALUE", "?EH"), converse-mode packets and the
 // monitor output. Driven by the simulated TNC (and later a KISS link) through tnc_interpreter.h.
+#include "core/text.h"
 #include "tnc/tnc_interpreter.h"
 
 #include <algorithm>
@@ -57,12 +58,6 @@ const Command kCommands[] = {
 constexpr size_t kHeldLines = 50;
 constexpr size_t kTypedLimit = 256;
 
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return u;
-}
-
 std::string trim(std::string_view s) {
   size_t a = 0, b = s.size();
   while (a < b && s[a] == ' ') ++a;
@@ -91,7 +86,7 @@ void enterConverse(TncInterpreter& tnc) {
 
 // BEACON EVERY n / AFTER n, typed as "B E 0".
 std::string beaconValue(const std::string& value) {
-  const std::string u = upper(value);
+  const std::string u = upperCase(value);
   const size_t space = u.find(' ');
   const std::string word = u.substr(0, space);
   const std::string rest = space == std::string::npos ? "" : trim(u.substr(space + 1));
@@ -113,7 +108,7 @@ void runCommand(TncInterpreter& tnc, const std::string& line) {
     return;
   }
   const size_t space = text.find(' ');
-  const std::string word = upper(text.substr(0, space));
+  const std::string word = upperCase(text.substr(0, space));
   const std::string value = space == std::string::npos ? "" : trim(text.substr(space + 1));
   const Command* command = findCommand(word);
   if (!command) {
@@ -148,7 +143,7 @@ void runCommand(TncInterpreter& tnc, const std::string& line) {
       const std::string old = setting;
       if (std::string_view(command->name) == "BTEXT") setting = value;
       else if (std::string_view(command->name) == "BEACON") setting = beaconValue(value);
-      else setting = upper(value);
+      else setting = upperCase(value);
       reply(tnc, std::string(command->name) + " was " + old);
       break;
     }
@@ -254,13 +249,13 @@ void parseUnproto(std::string_view value, std::string& destination, std::vector<
   std::string word;
   for (const char ch : value) {
     if (ch == ' ' || ch == ',') {
-      if (!word.empty()) words.push_back(upper(word));
+      if (!word.empty()) words.push_back(upperCase(word));
       word.clear();
     } else {
       word += ch;
     }
   }
-  if (!word.empty()) words.push_back(upper(word));
+  if (!word.empty()) words.push_back(upperCase(word));
   if (words.empty()) return;
   destination = words[0];
   size_t i = 1;

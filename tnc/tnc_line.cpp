@@ -59,8 +59,9 @@ std::string readTncLine(float timeout) {
 // A monitor line: a source of 3 to 9 characters, ">" and later a ":".
 static bool isMonitorLine(std::string_view line) {
   const auto gt = line.find('>');
-  return gt >= 3 && gt <= 10 && gt != std::string_view::npos &&
-         line.find(':', gt) != std::string_view::npos && line.substr(0, gt).find(':') == std::string_view::npos;
+  if (gt < 3 || gt > 10) return false;  // also when there is no ">"
+  return line.substr(0, gt).find(':') == std::string_view::npos &&
+         line.find(':', gt) != std::string_view::npos;
 }
 
 std::string readTncReply(float timeout) {

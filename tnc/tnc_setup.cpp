@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 #include "tnc/serial.h"
 #include "tnc/tnc_control.h"
 #include "xmit/transmit_scheduler.h"
@@ -15,11 +16,6 @@
 namespace {
 
 const char kCtrlC[] = "\x03";
-
-std::string upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 std::string trimmedCall() {
   std::string call = app.myCall;
@@ -35,7 +31,7 @@ void command(const std::string& text) {
 
 // "WIDE" in any letter case at columns from..from+3 of the own record becomes "....".
 void blankWide(int from) {
-  if (upper(std::string(col(app.plist[0], from, from + 3))) == "WIDE") setCol(app.plist[0], from, "....");
+  if (upperCase(std::string(col(app.plist[0], from, from + 3))) == "WIDE") setCol(app.plist[0], from, "....");
 }
 
 }  // namespace
@@ -82,7 +78,7 @@ void readUnprotoPath() {
   sendToTnc("UN ");
   const std::string reply = readTncReply(1);
   if (reply.empty()) return;  // no answer: the path stays what it was
-  const size_t word = upper(reply).find("VEXA", 3);
+  const size_t word = upperCase(reply).find("VEXA", 3);
   const size_t from = word == std::string::npos ? 8 : word + 9;
   app.unprotoPath = from < reply.size() ? reply.substr(from) : "";
 }
@@ -93,7 +89,7 @@ void changeUnprotoPath() {
   readUnprotoPath();
   const std::string answer = askInPromptBox("Currently via " + app.unprotoPath + ".  Enter new path, or NONE? ");
   if (!answer.empty()) {
-    sendToTnc(upper(answer) == "NONE" ? std::string("UNPROTO VEXA") : "UNPROTO VEXA VIA " + answer);
+    sendToTnc(upperCase(answer) == "NONE" ? std::string("UNPROTO VEXA") : "UNPROTO VEXA VIA " + answer);
     tncDelay(0.2f);
     tncDelay(static_cast<float>(answer.size()) * 0.003f);
     readUnprotoPath();

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/console/console.h"
+#include "core/text.h"
 #include "map/plot_station.h"
 #include "tnc/serial.h"
 #include "xmit/transmit_scheduler.h"
@@ -26,9 +27,10 @@ void transmitObject(int index, char type) {
     plotStation(record, false, app.specialMark[index] != 0, 0, 0, 0);
   announceTransmission();
   waitSeconds(0.4f * app.hfFactor);
+  // Name, type, then the record from column 19 without its trailing blanks.
   std::string packet(col(record, 1, 9));
   packet += type == '+' ? '*' : '_';
-  packet += record.trimmed().substr(std::min<size_t>(18, record.trimmed().size()));
+  packet += trimRight(col(record, 19, 80));
   sendToTnc(packet);
 
   if (app.lastKey != "X") {

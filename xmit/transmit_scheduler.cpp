@@ -1,5 +1,6 @@
 // The transmit scheduler and the beacon text. Writes the beacon, position and object timers of
 // AppState, the own LATEST record (the beacon text) and lastTransmitTime.
+#include "core/text.h"
 #include "xmit/transmit_scheduler.h"
 
 #include <cmath>
@@ -15,11 +16,6 @@
 #include "tnc/tnc_control.h"
 #include "xmit/messages.h"
 #include "xmit/objects.h"
-
-static std::string trimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
 
 // The beacon text as transmitted: the own LATEST record from column 18, trailing spaces removed.
 static std::string beaconText() { return trimRight(col(app.latestList[0], 18, 120)); }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/console/console_state.h"
+#include "core/text.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +18,6 @@ static std::string gStationDir = ".";
 
 void setStationDirectory(const std::string& dir) { gStationDir = dir.empty() ? "." : dir; }
 const std::string& stationDirectory() { return gStationDir; }
-
-static std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return u;
-}
 
 // Splits "C:\MAPS\X.MAP" into its components; an empty result or a component that cannot name a
 // file inside the station directory ("..", wildcards, control characters) makes the name bad.
@@ -61,10 +56,10 @@ static bool splitDosName(std::string_view name, std::vector<std::string>& parts)
 static std::string matchEntry(const fs::path& dir, const std::string& name) {
   std::error_code ec;
   if (fs::exists(dir / name, ec)) return name;
-  const std::string wanted = upper(name);
+  const std::string wanted = upperCase(name);
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     const std::string entryName = entry.path().filename().string();
-    if (upper(entryName) == wanted) return entryName;
+    if (upperCase(entryName) == wanted) return entryName;
   }
   return "";
 }
