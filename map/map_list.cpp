@@ -2,7 +2,6 @@
 // replot, re-hook), the border display, the view commands and the start-up load with its copy of
 // the default map set. Owns the list, currentMap/alternateMap, the border switches and the display
 // restriction as private state; writes app.mapView, app.presetViews[1], app.borderRange, the cursor.
-#include "core/text.h"
 #include "map/map_list.h"
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 #include "map/map_draw.h"
 #include "map/map_view.h"
 #include "map/plot_station.h"

@@ -1,7 +1,6 @@
 // Plotting P-list entries on the map: colour rules, dead reckoning, area-object corners, figure,
 // course line and callsign label, and the two calls of the position store. Private state: the
 // course line of the last replayed plot (erased before the next one).
-#include "core/text.h"
 #include "map/plot_station.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/projection.h"

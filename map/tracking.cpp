@@ -2,7 +2,6 @@
 // list marker and the list commands, Find, auto-tracking and the alarm display, and the cursor
 // keys. Writes app.cursorLat/Lon, app.hookedIndex, app.trackedIndex, app.alarmIndex, the alarm
 // flags and app.mapView; keeps the pixels, texts and marker below as private state.
-#include "core/text.h"
 #include "map/tracking.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "core/console/console.h"
 #include "core/help_screens.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 #include "map/map_list.h"
 #include "map/projection.h"
 #include "nav/position_text.h"

@@ -1,11 +1,11 @@
 // The own report text, its sending and period rule, the grid form, and the AMTOR forms.
-#include "core/text.h"
 #include "nav/own_report.h"
 
 #include <cstdlib>
 
 #include "core/app_state.h"
 #include "core/console/console.h"
+#include "core/text.h"
 #include "nav/locator_encode.h"
 #include "nav/position_text.h"
 #include "packets/records.h"

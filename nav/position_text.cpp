@@ -1,6 +1,5 @@
 // Position texts and their numeric form, the NMEA latitude/longitude fields and the manual
 // position entry. Stateless; the entry dialog uses the prompt box.
-#include "core/text.h"
 #include "nav/position_text.h"
 
 #include <cctype>
@@ -12,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 
 void parsePosition(const Record80& record, char& reportType, float& lat, float& lon, char& symbol) {
   reportType = colChar(record, 18);

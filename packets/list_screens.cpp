@@ -3,7 +3,6 @@
 // with the record columns. Writes app.currentScreen, app.messageScreenShown and the page state kept
 // here; reads the lists. Called by the key dispatcher, the FILE menu, the cursor commands and the
 // dispatcher (showListLine, printViewRing).
-#include "core/text.h"
 #include "packets/list_screens.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 #include "map/tracking.h"
 #include "packets/monitor_dispatcher.h"
 #include "packets/records.h"

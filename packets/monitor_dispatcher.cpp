@@ -2,7 +2,6 @@
 // AMTOR), the header stage with its accept rules, the routing by information characters, the
 // position tests, queries and the beacon step. Writes LATEST, ALL, raw headers, the heard log and
 // the VIEW ring; keeps the current line, its tag and the pending line here. Called by the main loop.
-#include "core/text.h"
 #include "packets/monitor_dispatcher.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 #include "nav/own_report.h"
 #include "packets/line_text.h"
 #include "packets/list_screens.h"

@@ -1,7 +1,6 @@
 // The simulated TNC: the interpreter of tnc_interpreter.cpp behind a make-believe radio. It keeps
 // its own time from the program's clock, logs what the program sends, echoes packets back through
 // the digipeater, acknowledges messages and plays the traffic file. The channel table calls it.
-#include "core/text.h"
 #include "tnc/sim_tnc.h"
 
 #include <chrono>
@@ -12,6 +11,7 @@
 
 #include "core/app_state.h"
 #include "core/console/console.h"
+#include "core/text.h"
 
 namespace {
 

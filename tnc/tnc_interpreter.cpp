@@ -1,12 +1,13 @@
 // The TNC-2-style command interpreter: command table with abbreviations, the settings it remembers,
 // the replies of command mode ("NAME was OLD", "NAME VALUE", "?EH"), converse-mode packets and the
 // monitor output. Driven by the simulated TNC (and later a KISS link) through tnc_interpreter.h.
-#include "core/text.h"
 #include "tnc/tnc_interpreter.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+
+#include "core/text.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // The transmit scheduler and the beacon text. Writes the beacon, position and object timers of
 // AppState, the own LATEST record (the beacon text) and lastTransmitTime.
-#include "core/text.h"
 #include "xmit/transmit_scheduler.h"
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/console/console.h"
 #include "core/screen_frame.h"
+#include "core/text.h"
 #include "nav/own_report.h"
 #include "packets/records.h"
 #include "packets/station_lists.h"
