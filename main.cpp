@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/startup.h"
-#include "tnc/demo.h"
-#include "tnc/serial.h"
+#include "app/demo.h"
+#include "app/startup.h"
+#include "base/app_state.h"
+#include "platform/console.h"
+#include "platform/serial.h"
 
 static const char kUsage[] =
     "usage: vexa [options] [/XXX]\n"

@@ -2,3 +2,7 @@
 #include "dx/dx_cluster.h"
 
 void dxIdleStep() {}
+void handleSpot(MonitorLine&, int) {}
+void handleMailListing(std::string_view, int) {}
+void handleTalk(MonitorLine&) {}
+void handleUserLine(MonitorLine&, int) {}

@@ -3,9 +3,9 @@
 
 #include <cctype>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "platform/console.h"
 #include "tnc/tnc_control.h"
 
 void saveBackup(const std::string&) {}

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
 #include "nav/time_stamp.h"
+#include "platform/console.h"
 
 namespace {
 

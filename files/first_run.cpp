@@ -1,24 +1,24 @@
 // The first-run questionnaire, run by start-up when the configuration file is missing or short, and
 // the second-port period questions it shares with the GPS menu. Both fill app from the operator's
 // answers in the prompt box; nothing is written to disk (SETUP S saves).
+#include "files/config_file.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "core/text.h"
-#include "files/config_file.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "base/text.h"
 #include "nav/time_stamp.h"
+#include "platform/console.h"
 
 namespace {
 
 constexpr int kRefreshInputColumn = 68;
 constexpr int kTransmitInputColumn = 65;
-
 
 bool beginsWith(const std::string& text, char letter) { return !text.empty() && text[0] == letter; }
 

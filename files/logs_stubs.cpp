@@ -2,3 +2,4 @@
 #include "files/track_logs.h"
 
 void writeLogEntry() {}
+void writeTrackHistory() {}

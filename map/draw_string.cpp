@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/console/console.h"
+#include "platform/console.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <cmath>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
 #include "map/map_file.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
 #include "map/projection.h"
 #include "map/symbols.h"
+#include "platform/console.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app_state.h"
-#include "core/screen_frame.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/console/console.h"
-#include "core/fixed_text.h"
+#include "base/fixed_text.h"
+#include "platform/console.h"
 
 constexpr int kMapSlotCount = 4;      // maps held in memory, slots 0..3
 constexpr int kMapRecordLimit = 3000; // vector records per map, 1..3000; more are not kept

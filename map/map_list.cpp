@@ -11,16 +11,16 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "core/text.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "base/text.h"
 #include "map/map_draw.h"
 #include "map/map_view.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
 #include "map/symbols.h"
 #include "map/tracking.h"
+#include "platform/console.h"
 
 
 

@@ -8,20 +8,20 @@
 #include <cmath>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "core/text.h"
+#include "base/app_state.h"
+#include "base/records.h"
+#include "base/screen_frame.h"
+#include "base/station_lists.h"
+#include "base/text.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/projection.h"
 #include "map/symbols.h"
 #include "map/tracking.h"
 #include "nav/position_text.h"
-#include "packets/pending_handlers.h"
-#include "packets/records.h"
 #include "packets/report_decoding.h"
-#include "packets/station_lists.h"
+#include "platform/console.h"
+#include "wx/weather_station.h"
 
 namespace {
 
@@ -197,8 +197,8 @@ void plotPositionChange(int index) {
   if (lat == 0 && lon == 0) return;
   if (!autoTrack(true, lat, lon)) return;
   // The redraw may hook at the cursor; the packet being stored keeps its current entries.
-  const int savedPosit = plistIndex(), savedLatest = latestIndex();
+  const int savedPosit = app.plistIndex, savedLatest = app.latestIndex;
   selectMap();
-  plistIndex() = savedPosit;
-  latestIndex() = savedLatest;
+  app.plistIndex = savedPosit;
+  app.latestIndex = savedLatest;
 }

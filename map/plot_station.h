@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/fixed_text.h"
+#include "base/fixed_text.h"
 
 // What plotStation reads from a record besides its position.
 struct CourseSpeed {

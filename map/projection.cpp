@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app_state.h"
+#include "base/app_state.h"
 
 namespace {
 float cosLat = 1;             // cos of the centre latitude

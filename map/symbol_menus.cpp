@@ -4,12 +4,12 @@
 
 #include <string_view>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
 #include "map/map_list.h"
 #include "map/symbols.h"
 #include "packets/list_screens.h"
+#include "platform/console.h"
 
 namespace {
 

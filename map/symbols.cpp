@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
 #include "map/draw_string.h"
 #include "map/glyphs.h"
 #include "map/map_draw.h"
+#include "platform/console.h"
 
 namespace {
 

@@ -12,33 +12,21 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/help_screens.h"
-#include "core/screen_frame.h"
-#include "core/text.h"
+#include "base/app_state.h"
+#include "base/records.h"
+#include "base/screen_frame.h"
+#include "base/station_lists.h"
+#include "base/text.h"
 #include "map/map_list.h"
 #include "map/projection.h"
 #include "nav/position_text.h"
+#include "packets/list_marker.h"
 #include "packets/list_screens.h"
-#include "packets/records.h"
 #include "packets/report_decoding.h"
-#include "packets/station_lists.h"
+#include "platform/console.h"
 
 namespace {
 
-// Private state (no AppState members yet).
-struct Pixel {
-  int x = 0, y = 0;
-  bool set = false;
-};
-Pixel cursorPixel;             // where the cursor circle was last drawn
-Pixel highlightPixel;          // where the last station highlight circle was drawn
-std::string cursorText = std::string(kUnknownPosition);  // cursor position text
-int stepIndex = 0;             // P-list index of the + and - keys
-float markerX = kMarkerLatestX, markerY = 62;  // list marker point
-Pixel markerPixel;             // where the list marker was last drawn
-int helpLine = 0;              // first line of the help window while it is open
 
 int h() { return app.rowHeight; }
 
@@ -86,12 +74,12 @@ std::string oneKey() {
   return app.lastKey;
 }
 
-// The help window at rows 1-3 for helpLine; 0 (closed) draws the cursor read-out instead.
+// The help window at rows 1-3 for app.helpWindowTop; 0 (closed) draws the cursor read-out instead.
 void showHelpWindow() {
-  if (helpLine > 0 && helpLine < 32) {
+  if (app.helpWindowTop > 0 && app.helpWindowTop < 32) {
     const std::vector<std::string>& lines = helpWindowLines();
     for (int k = 0; k < 3; ++k) {
-      const size_t line = static_cast<size_t>(helpLine + k);
+      const size_t line = static_cast<size_t>(app.helpWindowTop + k);
       printAt(1 + k, 1, fitted(line < lines.size() ? lines[line] : std::string(), 16));
     }
     drawLine(0, 0, 126, 3 * h(), 12, LineShape::Box);
@@ -103,9 +91,9 @@ void showHelpWindow() {
 // Up (-1) and Down (+1) while the window is open: three lines, cycling; false when it is closed.
 bool scrollHelp(int d) {
   if (helpTop() == 0) return false;
-  helpLine += 3 * d;
-  if (helpLine < 0) helpLine = 31;
-  if (helpLine > 33) helpLine = 1;
+  app.helpWindowTop += 3 * d;
+  if (app.helpWindowTop < 0) app.helpWindowTop = 31;
+  if (app.helpWindowTop > 33) app.helpWindowTop = 1;
   showHelpWindow();
   return true;
 }
@@ -153,28 +141,17 @@ void bringStationOnScreen(int index) {
   if (validEntry(index)) gotoStation(index);
 }
 
-void resetTrackingState() {
-  cursorPixel = Pixel{};
-  highlightPixel = Pixel{};
-  cursorText = std::string(kUnknownPosition);
-  stepIndex = 0;
-  markerX = kMarkerLatestX;
-  markerY = 62 * app.verticalScale;
-  markerPixel = Pixel{};
-  helpLine = 0;
-}
-
 // ---- cursor ----
 
-const std::string& cursorPositionText() { return cursorText; }
+const std::string& cursorPositionText() { return app.cursorText; }
 
 void drawCursor() {
-  if (cursorPixel.set) drawCircle(cursorPixel.x, cursorPixel.y, 4, 0);
-  cursorPixel = Pixel{toPixel(lonToX(app.cursorLon)), toPixel(latToY(app.cursorLat)), true};
-  drawCircle(cursorPixel.x, cursorPixel.y, 4, 14);
+  if (app.cursorPixel.set) drawCircle(app.cursorPixel.x, app.cursorPixel.y, 4, 0);
+  app.cursorPixel = PixelMark{toPixel(lonToX(app.cursorLon)), toPixel(latToY(app.cursorLat)), true};
+  drawCircle(app.cursorPixel.x, app.cursorPixel.y, 4, 14);
   std::string latText, lonText;
   formatPosition(app.cursorLat, app.cursorLon, latText, lonText);
-  cursorText = latText + "/" + lonText;
+  app.cursorText = latText + "/" + lonText;
   if (std::fabs(clockSeconds() - app.lastKeyTime) > 0.1f) {
     const std::string range = "  " + numberText(app.mapView.range);
     printAt(1, 1, " Rng" + range.substr(range.size() - 4) + " Miles  ");
@@ -190,7 +167,7 @@ void drawCursor() {
 // ---- hook and panel ----
 
 void hookAtCursor() {
-  plistIndex() = -1;
+  app.plistIndex = -1;
   const float limit = app.mapView.range * 0.0008f;
   int found = -1;
   for (int i = std::min(app.plistCount, kListSlots - 1); i >= 0; --i) {
@@ -207,7 +184,7 @@ void hookAtCursor() {
     blankAt(25, 1, 80);
     return;
   }
-  plistIndex() = found;
+  app.plistIndex = found;
   if (found != app.hookedIndex) {
     app.hookedIndex = found;
   } else {
@@ -236,9 +213,9 @@ void showStationPanel(int i) {
   if (plistSymbol(record) == '_') colour = 9;
   printAt(22, 1, hooked ? "Hooked " : "Cursr@ ");
 
-  if (highlightPixel.set) drawCircle(highlightPixel.x, highlightPixel.y, 20, 0);
-  drawCircle(cursorPixel.x, cursorPixel.y, 20, colour);
-  highlightPixel = cursorPixel;
+  if (app.highlightPixel.set) drawCircle(app.highlightPixel.x, app.highlightPixel.y, 20, 0);
+  drawCircle(app.cursorPixel.x, app.cursorPixel.y, 20, colour);
+  app.highlightPixel = app.cursorPixel;
 
   printAt(22, 8, std::string(col(record, 1, 9)) + std::string(26, ' '));
   printAt(23, 1, "Pos:" + fitted(col(record, 18, 80), 76));
@@ -284,11 +261,11 @@ void showStationPanel(int i) {
 }
 
 void stepStation(int d) {
-  stepIndex += d;
-  if (stepIndex > app.plistCount) stepIndex = 0;
-  if (stepIndex < 0) stepIndex = app.plistCount;
-  showStationPanel(stepIndex);
-  const Fix f = entryFix(stepIndex);
+  app.stepIndex += d;
+  if (app.stepIndex > app.plistCount) app.stepIndex = 0;
+  if (app.stepIndex < 0) app.stepIndex = app.plistCount;
+  showStationPanel(app.stepIndex);
+  const Fix f = entryFix(app.stepIndex);
   const float range = app.mapView.range;
   if (std::fabs(app.mapView.longitude - f.lon) > range / 38 ||
       std::fabs(app.mapView.latitude - f.lat) > range / 55) {
@@ -312,16 +289,16 @@ void gotoStation(int i) {
 }
 
 void repositionHooked() {
-  const int i = plistIndex();
+  const int i = app.plistIndex;
   if (!validEntry(i)) return;
   Record80 work = app.plist[static_cast<size_t>(i)];
-  setPlistPositionText(work, cursorText);
+  setPlistPositionText(work, app.cursorText);
   // The record editor (symbol, course, speed, comment, time, confirmation) joins here with the
   // objects code; until then the new position is taken as it is.
   if (i > 0) setPlistReportType(work, '+');
   if (i == 0 && app.newUser) app.newUser = false;
   app.plist[static_cast<size_t>(i)] = work;
-  positionMoved() = 2;
+  app.positionMoved = 2;
   positionChanged(i);
   if (i < kObjectSlots) {
     app.sendInterval[static_cast<size_t>(i)] = 5;
@@ -336,17 +313,17 @@ void repositionHooked() {
 }
 
 void enterMyPosition() {
-  std::string position = cursorText;
+  std::string position = app.cursorText;
   enterPosition(position);
-  cursorText = position;
-  plistIndex() = 0;
+  app.cursorText = position;
+  app.plistIndex = 0;
   repositionHooked();
 }
 
 // ---- tracking ----
 
 bool autoTrack(bool force, float lat, float lon) {
-  if (!force && !(app.trackedIndex >= 0 && app.trackedIndex == plistIndex())) return false;
+  if (!force && !(app.trackedIndex >= 0 && app.trackedIndex == app.plistIndex)) return false;
   const float range = app.mapView.range;
   const float u = range / (75 * mapCosLat());
   const float w = 0.7f * range / 75;
@@ -365,33 +342,11 @@ bool autoTrack(bool force, float lat, float lon) {
   return false;
 }
 
-// ---- list marker ----
-
-void placeListMarker(int x) {
-  markerX = static_cast<float>(x);
-  markerY = 62 * app.verticalScale;
-  moveListMarker(0);
-}
-
-void moveListMarker(int d) {
-  if (markerPixel.set) drawCircle(markerPixel.x, markerPixel.y, 4, 0);
-  markerY += static_cast<float>(d * h());
-  markerPixel = Pixel{toPixel(markerX), toPixel(markerY), true};
-  drawCircle(markerPixel.x, markerPixel.y, 4, 14);
-}
-
-MarkerEntry entryAtMarker(int pageStart) {
-  const int k = static_cast<int>(std::floor((markerY - 62 * app.verticalScale + 2) / h()));
-  const int row = k + 5;
-  if (row < 6 || row > 22) return MarkerEntry{-2, row};
-  return MarkerEntry{pageStart - 1 + k, row};
-}
-
 void positionsCommands() {
-  const MarkerEntry at = entryAtMarker(plistPageStart());
+  const MarkerEntry at = entryAtMarker(app.plistPageStart);
   if (at.index < 0 || at.index > app.plistCount) return;
   const int i = at.index;
-  plistIndex() = i;
+  app.plistIndex = i;
   const std::string key =
       menuPrompt(" CMDS:  Alarm, Change, Delete, Kill, Move, QuitUP, Show, Track, UPlink, #Mark");
   const char k = key.empty() ? 0 : key[0];
@@ -470,9 +425,9 @@ void positionsCommands() {
 }
 
 void listCommands() {
-  const MarkerEntry at = entryAtMarker(latestPageStart());
+  const MarkerEntry at = entryAtMarker(app.latestPageStart);
   if (at.index < 0 || at.index > app.latestCount) return;
-  latestIndex() = at.index;
+  app.latestIndex = at.index;
   showRow25("*****|   HOOKED COMMANDS:   Show,  All beacons,  Create posit,  Delete   |*****", 11);
   const std::string key = oneKey();
   const char k = key.empty() ? 0 : key[0];
@@ -521,8 +476,8 @@ void findStation() {
     if (upperCase(col(app.latestList[static_cast<size_t>(i)], 1, static_cast<int>(n))) == answer) latest = i;
   for (int i = 1; i <= app.plistCount && i < kListSlots; ++i)
     if (upperCase(col(app.plist[static_cast<size_t>(i)], 1, static_cast<int>(n))) == answer) posit = i;
-  latestIndex() = latest;
-  plistIndex() = posit;
+  app.latestIndex = latest;
+  app.plistIndex = posit;
   if (latest < 0 && posit < 0) {
     openPromptBox();
     printText("STATION " + answer + " NOT FOUND!");
@@ -536,25 +491,25 @@ void findStation() {
     return;
   }
   if ((onPosits && posit >= 0) || latest < 0) {
-    plistPageStart() = 16 * (posit / 16);
+    app.plistPageStart = 16 * (posit / 16);
     showPositScreen();
-    boxListLine(posit, plistPageStart());
+    boxListLine(posit, app.plistPageStart);
     return;
   }
-  latestPageStart() = 16 * (latest / 16);
+  app.latestPageStart = 16 * (latest / 16);
   showLatestScreen();
-  boxListLine(latest, latestPageStart());
+  boxListLine(latest, app.latestPageStart);
 }
 
 // ---- help window ----
 
 void openHelpWindow() {
   app.helpScrolling = true;
-  helpLine = 1;
+  app.helpWindowTop = 1;
   showHelpWindow();
 }
 
-int helpTop() { return app.helpScrolling ? helpLine : 0; }
+int helpTop() { return app.helpScrolling ? app.helpWindowTop : 0; }
 
 // ---- keys ----
 
@@ -566,7 +521,7 @@ void enterKey() {
 
 void insertKey() {
   if (app.hookedIndex < 0) return;
-  plistIndex() = app.hookedIndex;
+  app.plistIndex = app.hookedIndex;
   repositionHooked();
 }
 
@@ -581,7 +536,7 @@ void deleteKey() {
 
 void goToTrackedKey() {
   const int i = app.trackedIndex >= 0 ? app.trackedIndex : 0;
-  plistIndex() = i;
+  app.plistIndex = i;
   if (!validEntry(i)) return;
   if (app.currentScreen != "MAP") {
     app.mapView.range = std::min(app.mapView.range, 32.0f);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // ---- calls of the main loop and the key handler ----
 
@@ -17,10 +18,6 @@ void refreshCursorReadout();
 void clearSelectedStation();
 // The alarm station shown once (housekeeping pass): gotoStation(index) for a valid index.
 void bringStationOnScreen(int index);
-
-// The private state back to its start (cursor and highlight pixels, step index, list marker,
-// help window); start-up and tests.
-void resetTrackingState();
 
 // ---- cursor ----
 
@@ -56,19 +53,7 @@ void repositionHooked();
 // whether the view changed; the caller then runs selectMap.
 bool autoTrack(bool force, float lat, float lon);
 
-// ---- list marker of the LATEST, heard-log, digipeater and positions screens ----
-
-constexpr int kMarkerLatestX = 131;  // LATEST and positions screens
-constexpr int kMarkerHeardX = 76;    // heard log and digipeater list
-// Each time one of those screens is shown: the marker on the heading line at column pixel x.
-void placeListMarker(int x);
-// Moves the marker d lines (-1, 0 or 1) and draws it (circle radius 4, colour 14).
-void moveListMarker(int d);
-struct MarkerEntry {
-  int index;  // list index under the marker, -2 when none
-  int row;    // text row under the marker
-};
-MarkerEntry entryAtMarker(int pageStart);
+// ---- Enter on the list screens (the entry under the list marker, packets/list_marker.h) ----
 
 // Enter on "POSITS": the CMDS menu for the entry under the marker.
 void positionsCommands();
@@ -88,6 +73,14 @@ void enterMyPosition();
 void openHelpWindow();
 // The first help line shown; 0 while the window is closed (app.helpScrolling off).
 int helpTop();
+
+// ---- the texts of the key window on the map ----
+
+// The 40 texts of the small key window at the top left of the map (index 0..39), each at most 16
+// characters. The window itself (rows 1-3, openHelpWindow, helpTop, Up and Down three lines at a
+// time, cycling through entries 1-33) belongs to the cursor code (below). Index 0 is a
+// heading that never scrolls into view; 34-39 are blank for the same reason.
+const std::vector<std::string>& helpWindowLines();
 
 // ---- keys, one function per action ----
 

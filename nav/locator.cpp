@@ -6,9 +6,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/app_state.h"
+#include "base/app_state.h"
+#include "base/morse.h"
 #include "nav/position_text.h"
-#include "packets/pending_handlers.h"
 
 // Character at a 1-based position of the text, upper-cased; 0 outside.
 static int upperAt(std::string_view text, int pos) {

@@ -5,3 +5,7 @@ void processPendingGpsFix() {}
 void readGpsAux() {}
 void writeStreetsFile() {}
 void applyOwnReading() {}
+void handleNmeaSentence(std::string_view, int, std::string_view, std::string_view) {}
+void handleVtg(std::string_view, int) {}
+bool repairGgaPacket(MonitorLine&) { return false; }
+void parseArnav(MonitorLine&, std::string&) {}

@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/text.h"
+#include "base/app_state.h"
+#include "base/records.h"
+#include "base/text.h"
 #include "nav/locator_encode.h"
 #include "nav/position_text.h"
-#include "packets/records.h"
-#include "tnc/serial.h"
+#include "platform/console.h"
+#include "tnc/tnc_line.h"
 
 void refreshOwnStamp() {
   Record80& own = app.plist[0];

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "core/text.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "base/text.h"
+#include "platform/console.h"
 
 void parsePosition(const Record80& record, char& reportType, float& lat, float& lon, char& symbol) {
   reportType = colChar(record, 18);

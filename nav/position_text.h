@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/console/console.h"  // leadingNumber
-#include "core/fixed_text.h"
+#include "base/fixed_text.h"
+#include "platform/console.h"  // leadingNumber
 
 constexpr std::string_view kUnknownPosition = "0000.00N/00000.00W";
 

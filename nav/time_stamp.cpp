@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 
 void buildTimeStamp() {
   const std::string date = dateText();  // MM-DD-YYYY

@@ -8,23 +8,18 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "core/text.h"
-#include "map/tracking.h"
+#include "base/app_state.h"
+#include "base/records.h"
+#include "base/screen_frame.h"
+#include "base/station_lists.h"
+#include "base/text.h"
+#include "packets/list_marker.h"
 #include "packets/monitor_dispatcher.h"
-#include "packets/records.h"
-#include "packets/station_lists.h"
+#include "platform/console.h"
 
 namespace {
 
 // Page state of the list screens (private to this module; read and moved through the accessors).
-int latestStart = 0;
-int plistStart = 0;
-int allStart = 0;
-int lastShown = 0;
-bool wholeRecords = false;
 
 constexpr int kPageStep = 16;       // PgUp/PgDn move a page by 16 records
 constexpr int kFirstListRow = 6;    // the row of the page's first record
@@ -211,17 +206,6 @@ int oldestSlot() { return std::max(1, newestSlot() - (kHeardSlotsShown - 1)); }
 
 // ---- page state ----
 
-int& latestPageStart() { return latestStart; }
-int& plistPageStart() { return plistStart; }
-int& allPageStart() { return allStart; }
-int& pageEnd() { return lastShown; }
-bool& fullLines() { return wholeRecords; }
-
-void resetListPages() {
-  latestStart = plistStart = allStart = lastShown = 0;
-  wholeRecords = false;
-}
-
 // ---- paging ----
 
 int pageLines(int& pageStart, int count) {
@@ -229,33 +213,33 @@ int pageLines(int& pageStart, int count) {
   // A start beyond the list (PgDn past the end, or a list that shrank) steps back page by page.
   if (pageStart > count) pageStart -= (pageStart - count + kPageStep - 1) / kPageStep * kPageStep;
   if (pageStart < 0) pageStart = 0;
-  lastShown = std::min(pageStart + kPageStep, count);
+  app.pageEnd = std::min(pageStart + kPageStep, count);
   if (count > kPageStep) {
     const int page = (pageStart + 14) / kPageStep + 1;
     const int pages = count / kPageStep + 1;
     printAt(5, 71, "Pg" + formatNumber(page) + "of" + formatNumber(pages));
   }
   moveTextCursor(kFirstListRow, 1);
-  return lastShown;
+  return app.pageEnd;
 }
 
 bool pageKey(int direction) {
   const int step = direction < 0 ? -kPageStep : kPageStep;
   const std::string& screen = app.currentScreen;
   if (screen == "LSL") {
-    latestStart += step;
-    showLatestScreen(wholeRecords);
+    app.latestPageStart += step;
+    showLatestScreen(app.fullLines);
   } else if (screen == "LSH") {
-    latestStart += step;
+    app.latestPageStart += step;
     showHeardScreen();
   } else if (screen == "LSD") {
-    latestStart += step;
+    app.latestPageStart += step;
     showDigiScreen();
   } else if (screen == "POSITS") {
-    plistStart += step;
+    app.plistPageStart += step;
     showPositScreen();
   } else if (screen == "ALL") {
-    allStart += step;
+    app.allPageStart += step;
     showAllScreen();
   } else if (screen.rfind("LS", 0) == 0 || screen == "DXmsgs") {
     // Other list screens page their own lists; the keys never zoom the map there.
@@ -269,9 +253,9 @@ bool pageKey(int direction) {
 
 void printLatestLines(int fromIndex) {
   const int count = heldCount(app.latestCount);
-  const int start = latestStart;
-  const int last = std::min(lastShown, count);
-  if (!wholeRecords) {
+  const int start = app.latestPageStart;
+  const int last = std::min(app.pageEnd, count);
+  if (!app.fullLines) {
     for (int i = std::max(fromIndex, start); i <= last; ++i)
       printRow(listRow(i, start), col(app.latestList[i], 1, kScreenColumns));
     if (last == count && listRow(last + 1, start) <= kLastFreeRow) printRow(listRow(last + 1, start), "");
@@ -286,11 +270,11 @@ void printLatestLines(int fromIndex) {
 
 void printPositLines(int fromIndex) {
   const int count = heldCount(app.plistCount);
-  const int last = std::min(lastShown, count);
-  for (int i = std::max(fromIndex, plistStart); i <= last; ++i)
-    printRow(listRow(i, plistStart), positRowText(app.plist[i].view(), i));
-  if (last == count && listRow(last + 1, plistStart) <= kLastFreeRow)
-    printRow(listRow(last + 1, plistStart), "");
+  const int last = std::min(app.pageEnd, count);
+  for (int i = std::max(fromIndex, app.plistPageStart); i <= last; ++i)
+    printRow(listRow(i, app.plistPageStart), positRowText(app.plist[i].view(), i));
+  if (last == count && listRow(last + 1, app.plistPageStart) <= kLastFreeRow)
+    printRow(listRow(last + 1, app.plistPageStart), "");
 }
 
 // ---- the screens ----
@@ -303,10 +287,10 @@ void showAllScreen() {
     printStationRecords(callColumns(app.plist[app.hookedIndex]), false);
     return;
   }
-  pageLines(allStart, app.allCount);
-  for (int i = allStart; i <= lastShown; ++i) {
+  pageLines(app.allPageStart, app.allCount);
+  for (int i = app.allPageStart; i <= app.pageEnd; ++i) {
     // Slot 0 of ALL holds no beacon.
-    printRow(listRow(i, allStart), i == 0 ? std::string_view() : col(app.allList[i], 1, kScreenColumns));
+    printRow(listRow(i, app.allPageStart), i == 0 ? std::string_view() : col(app.allList[i], 1, kScreenColumns));
   }
 }
 
@@ -322,13 +306,13 @@ void showAllOfStation(std::string_view key) {
 }
 
 void showLatestScreen(bool wholeLines) {
-  wholeRecords = wholeLines;
+  app.fullLines = wholeLines;
   drawFrame("LSL", 2);
   printAt(2, 5, app.dxClusterMode ? kLatestDxTitle : kLatestTitle);
   printAt(2, 54, kHookHint);
   drawHeadings(kLatestHeading, keyStampDashes());
-  pageLines(latestStart, app.latestCount);
-  printLatestLines(latestStart);
+  pageLines(app.latestPageStart, app.latestCount);
+  printLatestLines(app.latestPageStart);
   placeListMarker(kMarkerLatestX);
 }
 
@@ -341,11 +325,11 @@ void showHeardScreen() {
   drawHeadings(labels, "--------- " + std::string(70, '-'));
 
   const int count = heldCount(std::min(app.latestCount, kHeardRows - 1));
-  pageLines(latestStart, count);
+  pageLines(app.latestPageStart, count);
   // Row 6 is the own entry's place when the page starts at 0; the own row holds hour labels.
   int row = kFirstListRow;
-  for (int i = latestStart; i <= lastShown; ++i) {
-    row = listRow(i, latestStart);
+  for (int i = app.latestPageStart; i <= app.pageEnd; ++i) {
+    row = listRow(i, app.latestPageStart);
     std::string text;
     if (i > 0) {
       text = std::string(recordKey(app.latestList[i]));
@@ -364,8 +348,8 @@ void showDigiScreen() {
   drawFrame("LSD", 6);
   printAt(2, 5, kDigiTitle);
   drawHeadings(kDigiHeading, std::string(kScreenColumns, '-'));
-  pageLines(latestStart, app.latestCount);
-  for (int i = latestStart; i <= lastShown; ++i) {
+  pageLines(app.latestPageStart, app.latestCount);
+  for (int i = app.latestPageStart; i <= app.pageEnd; ++i) {
     std::string text;
     // In DX mode the header table holds the cluster's mail listing, not headers.
     const std::string header = app.dxClusterMode ? std::string() : rawHeaderText(app.rawHeaders[i]);
@@ -375,7 +359,7 @@ void showDigiScreen() {
       if (from.size() < kDigiFromWidth) from.resize(kDigiFromWidth, ' ');
       text = from + trimRight(std::string_view(header).substr(gt)).substr(0, kDigiPathWidth);
     }
-    printRow(listRow(i, latestStart), text);
+    printRow(listRow(i, app.latestPageStart), text);
   }
   printRow(24, " Your ALIAS is " + app.tncAlias + "   |   Your Unproto digipath is via " +
                    app.unprotoPath);
@@ -385,8 +369,8 @@ void showDigiScreen() {
 
 void showPositScreen() {
   drawPositFrame();
-  pageLines(plistStart, app.plistCount);
-  printPositLines(plistStart);
+  pageLines(app.plistPageStart, app.plistCount);
+  printPositLines(app.plistPageStart);
 
   printAt(25, 54, "Track Memory is" + formatNumber(std::max(app.trackCount, 0) / 2) + "% full.");
   drawLine(53 * 8 - 4, rowTop(25), kScreenWidth - 1, rowBottom(25), 4, LineShape::Box);
@@ -407,7 +391,7 @@ void showSymbolScreen(char symbol) {
 }
 
 void printViewRing() {
-  const int next = std::clamp(viewRingIndex(), 0, kViewRingUsed - 1);
+  const int next = std::clamp(app.viewRingIndex, 0, kViewRingUsed - 1);
   for (int k = 1; k <= kViewLines; ++k) {
     const int slot = (next + k) % kViewRingUsed;
     printRow(kFirstViewRow + k - 1, app.viewRing[slot].view());
@@ -429,14 +413,14 @@ void showListLine(std::string_view record, std::string_view kind, bool duplicate
   const bool onLatest = screen == "LSL" && kind == "Bcn";
   const bool onPosits = screen == "POSITS" && kind == "Pos";
   if (onLatest || onPosits) {
-    const int index = onLatest ? latestIndex() : plistIndex();
+    const int index = onLatest ? app.latestIndex : app.plistIndex;
     if (index < 0 || index >= kListSlots) return;
-    if (onLatest && wholeRecords) {
+    if (onLatest && app.fullLines) {
       // Whole records take a varying number of rows: the page is printed again.
-      printLatestLines(latestStart);
+      printLatestLines(app.latestPageStart);
       return;
     }
-    const int row = listRow(index, onLatest ? latestStart : plistStart);
+    const int row = listRow(index, onLatest ? app.latestPageStart : app.plistPageStart);
     // Only rows of the page: never the banner, the headings or the rows below the page.
     if (row < kFirstListRow || row > kLastListRow || rowInMessageWindow(row)) return;
     if (onLatest) printRow(row, record.substr(0, std::min<size_t>(record.size(), kScreenColumns)));
@@ -446,4 +430,14 @@ void showListLine(std::string_view record, std::string_view kind, bool duplicate
   if (duplicate) return;
   printRow(24, std::string(kind) + ":" + std::string(record.substr(0, std::min<size_t>(record.size(), 75))));
   boxRows(24, 24, 0, kScreenWidth - 1, 10);
+}
+
+void orderLists() {
+  clearScreen();
+  moveTextCursor(1, 1);
+  printLine("Ordering LATEST list with latest last.");
+  orderLatestList();
+  printLine("Now ordering POSITS list with latest last.");
+  orderPlist();
+  showLatestScreen();
 }

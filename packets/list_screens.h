@@ -7,34 +7,22 @@
 
 #include <string_view>
 
-// ---- page state, shared with the list marker and Find of the cursor commands ----
-
-// First list index shown on the LATEST, heard-log and digipeater screens (0 = the own entry).
-int& latestPageStart();
-// First P-list index shown on POSITIONS.
-int& plistPageStart();
-// First ALL index shown on the ALL screen.
-int& allPageStart();
-// Last list index shown on the current page (set by pageLines).
-int& pageEnd();
-// The LATEST screen prints whole 120-column records (the ">" key) instead of their first 80.
-bool& fullLines();
-// Page starts 0, pageEnd 0, fullLines off (start-up and tests).
-void resetListPages();
+// The page state (app.latestPageStart, plistPageStart, allPageStart, pageEnd, fullLines) is
+// shared with the list marker and Find of the cursor commands.
 
 // ---- the screens; each clears the display and sets app.currentScreen ----
 
 // "ALL": every beacon in order of receipt (DX spots in DX mode); with a station hooked, only the
-// records of that station. Page over allPageStart().
+// records of that station. Page over app.allPageStart.
 void showAllScreen();
 // "LSL": the LATEST record of each station; fullLines = true for the ">" key. Page over
-// latestPageStart().
+// app.latestPageStart.
 void showLatestScreen(bool fullLines = false);
 // "LSH": packets heard per station per hour, the newest hour leftmost.
 void showHeardScreen();
 // "LSD": the raw packet header of each LATEST station, and the own alias and UNPROTO path.
 void showDigiScreen();
-// "POSITS": the P-list with its markers, legend and track-memory fill. Page over plistPageStart().
+// "POSITS": the P-list with its markers, legend and track-memory fill. Page over app.plistPageStart.
 void showPositScreen();
 // "ALL": the ALL screen frame with only the records whose columns 1-9 equal those of `key`.
 void showAllOfStation(std::string_view key);
@@ -45,6 +33,10 @@ void showViewScreen();
 // The 20 newest lines of the VIEW ring on rows 4-23, the newest on row 23 (also how the VIEW
 // screen scrolls when a line arrives: the dispatcher calls it after storing the line).
 void printViewRing();
+
+// FILE menu OrderLsts: LATEST and the P-list sorted latest last, with the two ordering messages
+// on a cleared screen, then the LATEST screen.
+void orderLists();
 
 // ---- rows of the page on display ----
 
@@ -57,8 +49,8 @@ void printPositLines(int fromIndex);
 // ---- paging ----
 
 // The paging rule of every list screen: a page start beyond count steps back 16 (never below 0);
-// pageEnd() = start + 16, at most count; with more than 16 entries "Pg n of m" at row 5,
-// column 71. Leaves the text cursor at row 6, column 1. Returns pageEnd().
+// app.pageEnd = start + 16, at most count; with more than 16 entries "Pg n of m" at row 5,
+// column 71. Leaves the text cursor at row 6, column 1. Returns app.pageEnd.
 int pageLines(int& pageStart, int count);
 // PgUp (direction -1) or PgDn (+1) on a list screen: the page start of the list on display moves
 // 16 and the screen is drawn again. Returns false on any other screen (the keys zoom the map).
@@ -66,8 +58,8 @@ bool pageKey(int direction);
 
 // ---- in-place update ----
 
-// Redraws one record where it stands: kind "Bcn" rewrites LATEST entry latestIndex() on "LSL",
-// kind "Pos" P-list entry plistIndex() on "POSITS" (only its own row, when on the page). On any
+// Redraws one record where it stands: kind "Bcn" rewrites LATEST entry app.latestIndex on "LSL",
+// kind "Pos" P-list entry app.plistIndex on "POSITS" (only its own row, when on the page). On any
 // other screen row 24 shows kind + ":" + the record's first 75 columns in a colour-10 box, unless
 // the packet was a duplicate.
 void showListLine(std::string_view record, std::string_view kind, bool duplicate = false);

@@ -6,17 +6,20 @@
 
 #include <algorithm>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "core/text.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "base/station_lists.h"
+#include "base/text.h"
+#include "dx/dx_cluster.h"
+#include "nav/gps_input.h"
 #include "nav/own_report.h"
-#include "packets/line_text.h"
 #include "packets/list_screens.h"
-#include "packets/pending_handlers.h"
 #include "packets/report_decoding.h"
-#include "packets/station_lists.h"
-#include "tnc/serial.h"
+#include "platform/console.h"
+#include "tnc/tnc_line.h"
+#include "tnc/tnc_terminal.h"
+#include "wx/weather_station.h"
+#include "xmit/messages.h"
 #include "xmit/transmit_scheduler.h"
 
 namespace {
@@ -25,13 +28,6 @@ constexpr int kLongLine = 128;     // longer lines are not parsed
 constexpr int kShownLength = 12;   // longer lines show their tag on row 25
 constexpr int kRingLast = kViewRingUsed - 1;
 
-MonitorLine gLine;
-std::string gTag = "Hrd:";
-int gRingIndex = 0;
-std::string gPendingLine;     // a second packet split off by the ARNAV reader
-bool gDuplicate = false;      // the packet's text equals the end of the station's LATEST text
-std::string gPreview;         // the line waiting to be shown on row 25 (DTR on)
-std::string gRow25;           // the text of row 25 as the dispatcher last left it
 
 // ---- row 25 ----
 
@@ -39,30 +35,30 @@ std::string gRow25;           // the text of row 25 as the dispatcher last left 
 // records): it is drawn only before such a handler, since the tag replaces it at the end of every
 // line before the screen is ever presented otherwise.
 void showPreview() {
-  if (gPreview.empty()) return;
-  const bool ours = !gRow25.empty() && textRowText(25) == gRow25;
-  printAt(25, 5, gPreview);
-  gPreview.clear();
-  gRow25 = ours ? textRowText(25) : std::string();
+  if (app.rowPreview.empty()) return;
+  const bool ours = !app.row25Text.empty() && textRowText(25) == app.row25Text;
+  printAt(25, 5, app.rowPreview);
+  app.rowPreview.clear();
+  app.row25Text = ours ? textRowText(25) : std::string();
 }
 
 // Row 25 cleared and the tag shown from column 1. Cells that already show the right character
 // (the dispatcher left them there) are not drawn again.
 void showTag() {
-  gPreview.clear();
-  std::string wanted(gTag.substr(0, kTextColumns));
+  app.rowPreview.clear();
+  std::string wanted(app.lineTag.substr(0, kTextColumns));
   wanted.resize(kTextColumns, ' ');
   const std::string shown = textRowText(25);
-  if (!gRow25.empty() && shown == gRow25) {
+  if (!app.row25Text.empty() && shown == app.row25Text) {
     for (int column = 1; column <= kTextColumns; ++column) {
       const char ch = wanted[static_cast<size_t>(column) - 1];
       if (shown[static_cast<size_t>(column) - 1] != ch) printAt(25, column, std::string_view(&ch, 1));
     }
   } else {
     blankAt(25, 1, kTextColumns);
-    printAt(25, 1, gTag);
+    printAt(25, 1, app.lineTag);
   }
-  gRow25 = std::move(wanted);
+  app.row25Text = std::move(wanted);
 }
 
 // The colour-14 box around text row 23 of the VIEW screen, where the newest line stands.
@@ -94,19 +90,19 @@ bool positionTests(MonitorLine& m) {
   if (type == '*' || type == '-' || type == '/' || type == '#') decodeTimedReport(m);
   const int bang = findFrom(m.line, 7, '!');
   if (bang > 0 && charAt(m.line, bang + 5) == '.') decodePlainReport(m);
-  return !pendingPosit().empty();
+  return !app.pendingPosit.empty();
 }
 
 void dispatchPacket(MonitorLine& m) {
   const int accept = parseMonitorHeader(m);
   if (accept == 0) return;
   if (accept == 99) {
-    positionChanged(plistIndex());
+    positionChanged(app.plistIndex);
     return;
   }
   if (infoChar(m, 1) == '\x02') {
     showPreview();
-    parseArnav(m, gPendingLine);
+    parseArnav(m, app.pendingLine);
   }
   m.pathText = m.colonPos > m.sourceLength + 1
                    ? std::string(midText(m.line, m.sourceLength + 2, m.colonPos - m.sourceLength - 2))
@@ -118,7 +114,7 @@ void dispatchPacket(MonitorLine& m) {
   const int index = findLatest(m.sourceKey);
   if (!(index < 0 && m.tenthChar == '_')) {
     if (index < 0) addLatest(m.sourceKey);
-    const int station = latestIndex();
+    const int station = app.latestIndex;
     if (!app.dxClusterMode) setRawHeader(app.rawHeaders[station], midText(m.line, 1, m.colonPos));
     if (station > 0) {
       const int hour = std::clamp(app.heardHour, 0, kHeardHours - 1);
@@ -127,7 +123,7 @@ void dispatchPacket(MonitorLine& m) {
   }
 
   if (m.tenthChar == ':') {
-    setLineTag("Msg:");
+    app.lineTag = "Msg:";
     receiveMessage(m);
     return;
   }
@@ -142,14 +138,14 @@ void dispatchPacket(MonitorLine& m) {
   if (m.typeChar == '$') {
     showPreview();
     handleNmeaSentence(m.line, m.colonPos, m.sourceKey, "/raw*");
-    setLineTag(std::string(midText(m.line, m.colonPos + 4, 3)) + ":");
+    app.lineTag = std::string(midText(m.line, m.colonPos + 4, 3)) + ":";
     drawPositionBox();
     return;
   }
-  setLineTag("VEX:");
+  app.lineTag = "VEX:";
   m.infoText = std::string(infoField(m));
-  gDuplicate = false;
-  pendingPosit().clear();
+  app.duplicatePacket = false;
+  app.pendingPosit.clear();
   if (positionTests(m)) {
     drawPositionBox();
     return;
@@ -184,52 +180,52 @@ bool dxClusterTests(MonitorLine& m) {
 }
 
 void beaconStep(MonitorLine& m) {
-  const int station = latestIndex();
+  const int station = app.latestIndex;
   if (station < 0) return;  // a "_" packet of an unlisted station is not entered
   Record120& latest = app.latestList[station];
   const int n = m.lineLength - m.colonPos;
   const std::string stored = latest.trimmed();
-  gDuplicate = lastChars(m.infoText, n) == lastChars(stored, n);
+  app.duplicatePacket = lastChars(m.infoText, n) == lastChars(stored, n);
 
   if (!(app.dxClusterMode && dxClusterTests(m))) {
-    if (m.destPrefix != "ID" || latestIsNew(latest) || gDuplicate) {
+    if (m.destPrefix != "ID" || latestIsNew(latest) || app.duplicatePacket) {
       // The entry keeps its own key (an object's packet updates the sender's entry).
       const std::string key(recordKey(latest));
       latest = makeListRecord(key, app.receiveStamp, m.infoText);
-      setLineTag("BCN:");
-      if (!app.dxClusterMode && !gDuplicate && (app.beaconsShown || app.gridReportMode)) {
+      app.lineTag = "BCN:";
+      if (!app.dxClusterMode && !app.duplicatePacket && (app.beaconsShown || app.gridReportMode)) {
         appendAll(latest.view());
         announceNewBeacon();
-        setLineTag("New:");
+        app.lineTag = "New:";
         if (!app.beepsOff) playTone(1200, 3);
       }
     }
   }
-  if (!(m.destPrefix == "ID" && gDuplicate)) showListLine(latest.view(), "Bcn", gDuplicate);
+  if (!(m.destPrefix == "ID" && app.duplicatePacket)) showListLine(latest.view(), "Bcn", app.duplicatePacket);
 }
 
 // ---- the raw-line stage; false when the line is finished here ----
 
 bool rawLineStage(MonitorLine& m) {
-  app.viewRing[static_cast<size_t>(gRingIndex)].assign(m.line);
-  gRingIndex = gRingIndex >= kRingLast ? 0 : gRingIndex + 1;
+  app.viewRing[static_cast<size_t>(app.viewRingIndex)].assign(m.line);
+  app.viewRingIndex = app.viewRingIndex >= kRingLast ? 0 : app.viewRingIndex + 1;
   app.linesReceived += 1;
   if (app.currentScreen == "VIEW") printViewRing();
 
   if (startsWith(m.line, "cmd:") || startsWith(m.line, "pms:")) m.line.erase(0, 4);
   m.lineLength = static_cast<int>(m.line.size());
   if (m.lineLength > kLongLine) {
-    setLineTag("Long");
+    app.lineTag = "Long";
     return false;
   }
-  if (m.lineLength > kShownLength && (readModemControl(kTncChannel) & 1)) gPreview = m.line;
+  if (m.lineLength > kShownLength && (readModemControl(kTncChannel) & 1)) app.rowPreview = m.line;
   if (app.spmMode && startsWith(m.line, "$") && charAt(m.line, 7) == ',') {
     showPreview();
     handleNmeaSentence(m.line, 0, recordKey(app.plist[0]), "/VEXA");
     return false;
   }
   if (startsWith(m.line, "$GPVTG")) {
-    setLineTag("LN2:");
+    app.lineTag = "LN2:";
     handleVtg(m.line, 7);
     return false;
   }
@@ -247,40 +243,35 @@ bool rawLineStage(MonitorLine& m) {
 // Finishing a line: the tag on row 25 for a line longer than 12 characters.
 void finishLine(const MonitorLine& m) {
   if (m.lineLength > kShownLength) showTag();
-  gPreview.clear();
+  app.rowPreview.clear();
 }
 
 }  // namespace
 
-MonitorLine& monitorLine() { return gLine; }
-const std::string& lineTag() { return gTag; }
-void setLineTag(std::string_view tag) { gTag.assign(tag); }
-int viewRingIndex() { return gRingIndex; }
-bool isDuplicate() { return gDuplicate; }
 
 int parseMonitorHeader(MonitorLine& m) {
   int accept = 0;
-  setLineTag("To?");
+  app.lineTag = "To?";
   m.lineLength = static_cast<int>(m.line.size());
 
   const int gt = findFrom(m.line, 4, '>');
   m.sourceLength = gt - 1;
   if (m.sourceLength < 3 || m.sourceLength > 9) {
-    setLineTag("No>:");
+    app.lineTag = "No>:";
     return 0;
   }
   std::string_view source = midText(m.line, 1, m.sourceLength);
   if (source.back() == '*') source.remove_suffix(1);
   m.sourceKey = stationKey(source);
   if (m.sourceKey == recordKey(app.plist[0])) {
-    setLineTag("My:");
+    app.lineTag = "My:";
     app.ownHeardTime = clockSeconds();
     return 0;
   }
 
   m.colonPos = findFrom(m.line, 7, ':');
   if (m.colonPos == 0 || m.colonPos > m.lineLength - 3) {
-    setLineTag("Hdr?");
+    app.lineTag = "Hdr?";
     return 0;
   }
   if (app.tncIsAea) {
@@ -309,7 +300,7 @@ int parseMonitorHeader(MonitorLine& m) {
 
   // Weather-station strings relayed by radio.
   if ((info.size() == 14 && info[0] == '*') || info[0] == '#') {
-    setLineTag("WX:");
+    app.lineTag = "WX:";
     const std::string weather = decodeWxStationLine(textFrom(m.line, m.colonPos), 99);
     const int index = findPosit(m.sourceKey);
     if (index > 0 && plistSymbol(app.plist[index]) == '_') {
@@ -318,7 +309,7 @@ int parseMonitorHeader(MonitorLine& m) {
       setPlistStamps(entry, app.receiveStamp, app.ownTimeStamp);
       setPlistWeatherText(entry, weather);
       setPlistRemoteMark(entry, "remote)       ");
-      positionMoved() = movementTest(before, entry);
+      app.positionMoved = movementTest(before, entry);
       accept = 99;
     }
   }
@@ -342,36 +333,21 @@ void reheaderObject(MonitorLine& m) {
   m.sourceKey = stationKey(key);
 }
 
-void resetReceiveState() {
-  gLine = MonitorLine{};
-  gTag = "Hrd:";
-  gRingIndex = 0;
-  gPendingLine.clear();
-  gDuplicate = false;
-  gPreview.clear();
-  gRow25.clear();
-  pendingPosit().clear();
-  positionMoved() = 0;
-  latestIndex() = -1;
-  plistIndex() = -1;
-  lastLoggedAll() = Record120();
-  allLogDue() = false;
-}
 
 void processMonitorLine(std::string_view text) {
-  MonitorLine& m = gLine;
+  MonitorLine& m = app.monitorLine;
   m = MonitorLine{};
   m.line.assign(text);
-  setLineTag("Hrd:");
-  gDuplicate = false;
+  app.lineTag = "Hrd:";
+  app.duplicatePacket = false;
   if (rawLineStage(m)) {
     for (;;) {
       dispatchPacket(m);
       finishLine(m);
-      if (gPendingLine.empty()) break;
+      if (app.pendingLine.empty()) break;
       m = MonitorLine{};
-      m.line = std::move(gPendingLine);
-      gPendingLine.clear();
+      m.line = std::move(app.pendingLine);
+      app.pendingLine.clear();
     }
   } else {
     finishLine(m);
@@ -384,7 +360,7 @@ void receiveMonitorLines() {
   while (bytesWaiting(kTncChannel) > 0 || tncLineBuffered()) {
     app.lastLineTime = clockSeconds();
     processMonitorLine(readTncLine(1));
-    last = gLine.line;
+    last = app.monitorLine.line;
   }
   if (startsWith(last, "*** CONN")) {
     for (int i = 0; i < 3; ++i) {

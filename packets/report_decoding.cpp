@@ -1,29 +1,21 @@
-// Position report decoding and the store path: builds pendingPosit from the plain, time-stamped,
-// object and grid forms, stores it in the P-list through the movement filter, feeds the track
-// history and keeps the sender's LATEST text current. Writes the P-list, the alarm markers and
-// LATEST times. Called by the dispatcher; GPS and DX readers use storePosit and positionChanged.
+// Position report decoding: builds app.pendingPosit from the plain, time-stamped, object and grid
+// forms and stores it through the position store; the SSID symbols and report ages. Called by the
+// dispatcher.
 #include "packets/report_decoding.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/console/console.h"
-#include "map/plot_station.h"
+#include "base/station_lists.h"
+#include "base/text.h"
+#include "nav/gps_input.h"
 #include "nav/locator.h"
 #include "nav/position_text.h"
-#include "packets/line_text.h"
-#include "packets/list_screens.h"
-#include "packets/pending_handlers.h"
-#include "packets/station_lists.h"
-#include "nav/gps_input.h"
+#include "platform/console.h"
+#include "wx/weather_station.h"
 
 namespace {
 
-std::string gPendingPosit;
-float gPositionMoved = 0;
-
-constexpr float kFineFilter = 0.005f;    // minutes of arc, about 30 feet (positionFilter on)
-constexpr float kCoarseFilter = 0.04f;   // about 80 yards (off)
 constexpr int kWeatherAlarmColour = 12;
 
 char infoChar(const MonitorLine& m, int p) { return charAt(m.line, m.colonPos + p); }
@@ -33,8 +25,6 @@ std::string recordStart(const MonitorLine& m) { return m.sourceKey + app.receive
 
 }  // namespace
 
-std::string& pendingPosit() { return gPendingPosit; }
-float& positionMoved() { return gPositionMoved; }
 
 void decodePlainReport(MonitorLine& m) {
   const int bang = findFrom(m.line, 7, '!');
@@ -43,7 +33,7 @@ void decodePlainReport(MonitorLine& m) {
   if (table != '/' && table != '\\') return;
   // Comment from information character 21, or the whole field when the "!" follows other text.
   const int commentStart = bang == m.colonPos + 1 ? m.colonPos + 21 : m.colonPos + 1;
-  gPendingPosit = recordStart(m) + "!******/" + std::string(textFrom(m.line, bang + 1));
+  app.pendingPosit = recordStart(m) + "!******/" + std::string(textFrom(m.line, bang + 1));
   storePosit(m, '!', commentStart, "", 0);
 }
 
@@ -54,7 +44,7 @@ void decodeTimedReport(MonitorLine& m) {
       (hemisphere != 'W' && hemisphere != 'E'))
     return;
   const std::string_view info = textFrom(m.line, m.colonPos + 1);
-  gPendingPosit = recordStart(m) + std::string(info);
+  app.pendingPosit = recordStart(m) + std::string(info);
   const std::string prefix = std::string(midText(info, 1, 7)) + "/";
   const int commentStart = m.colonPos + (infoChar(m, 31) == '/' ? 36 : 28);
   int weatherCode = 0;
@@ -74,71 +64,10 @@ void decodeGridReport(MonitorLine& m) {
   if (commentOffset == 0) return;
   const LocatorResult grid = decodeLocator(m.line, m.colonPos, m.sourceKey);
   if (grid.position.empty()) return;
-  gPendingPosit = recordStart(m) + std::string(midText(m.line, m.colonPos + 1, 8)) +
+  app.pendingPosit = recordStart(m) + std::string(midText(m.line, m.colonPos + 1, 8)) +
                   grid.position.substr(1) + grid.tail;
   storePosit(m, ' ', m.colonPos + commentOffset, "", 0);
-  gPendingPosit.clear();
-}
-
-float movementTest(const Record80& stored, const Record80& fresh) {
-  const float threshold = app.positionFilter ? kFineFilter : kCoarseFilter;
-  const char symbol = plistSymbol(fresh);
-  if (app.positionFilter && (symbol == '_' || symbol == '\\')) return 2;
-  const double latDiff = leadingNumber(col(fresh, 26, 32)) - leadingNumber(col(stored, 26, 32));
-  const double lonDiff = leadingNumber(col(fresh, 35, 42)) - leadingNumber(col(stored, 35, 42));
-  return (std::fabs(latDiff) > threshold || std::fabs(lonDiff) > threshold) ? 2 : threshold;
-}
-
-void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_view commentPrefix,
-                int weatherCode) {
-  const std::string commentText = std::string(commentPrefix) + std::string(textFrom(m.line, commentStart));
-  const int commentLength = std::max(0, m.lineLength - commentStart + 1);
-  setLineTag("Pos:");
-
-  int index = findPosit(m.sourceKey);
-  if (reportType == '-' && index < 0) {
-    setLineTag("Kll:");
-    return;
-  }
-  if (index < 0) index = addPosit(m.sourceKey);
-  if (weatherCode == kWeatherAlarmColour) app.alarmIndex = index;
-  if (m.destPrefix == "SP") app.specialMark[static_cast<size_t>(index)] = -1;
-
-  const Record80 fresh(gPendingPosit);
-  const std::string_view positionPart = col(fresh, 18, 43);
-  if (positionPart.find_first_of("%&") == std::string_view::npos) {
-    Record80& entry = app.plist[static_cast<size_t>(index)];
-    gPositionMoved = movementTest(entry, fresh);
-    if (index == app.alarmIndex && gPositionMoved > 1) app.alarmPending = true;
-    plotOldPosition(index, entry);  // the old symbol in blue, with the map on screen
-    entry = fresh;
-    positionChanged(index);
-  }
-
-  if (index == wxStationShown()) showWeather(index);
-
-  const int sender = latestIndex();
-  if (sender > 0 && sender <= app.latestCount) {
-    Record120& latest = app.latestList[static_cast<size_t>(sender)];
-    if (latestIsNew(latest)) {
-      m.infoText = commentText;
-      gPendingPosit.clear();
-    } else if (lastChars(latest.trimmed(), commentLength) == lastChars(commentText, commentLength)) {
-      setRecordStamp(latest, app.stampDigits);
-    }
-  }
-}
-
-void positionChanged(int index) {
-  if (index < 0 || index > app.plistCount) return;
-  const Record80& entry = app.plist[static_cast<size_t>(index)];
-  if (gPositionMoved > 1) addTrackRecord(entry);
-  if (app.currentScreen == "MAP") plotPositionChange(index);
-  else showListLine(entry.view(), "Pos", isDuplicate());
-  if (app.streetsOutput) {
-    writeStreetsFile();
-    app.auxPollTime = clockSeconds();
-  }
+  app.pendingPosit.clear();
 }
 
 char symbolFromSsid(std::string_view call) {

@@ -1,12 +1,13 @@
 // The hardware single-port (HSP) switch: one port shared by the TNC and a GPS through a switch box on
 // the DTR line (high = TNC, low = GPS). The main loop calls one step per pass while hspMode is set;
 // it writes dtrDropTime and auxPollTime.
+#include "tnc/tnc_line.h"
+
 #include <cmath>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "tnc/serial.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "platform/console.h"
 
 constexpr float kGpsListenSeconds = 2;  // DTR stays low this long for the NMEA sentences
 

@@ -1,12 +1,15 @@
 // Opening the two ports at start-up: the TNC port with its initialisation, the second port when a
 // device is configured, the first transmit times and the status lines. Called once by start-up.
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "tnc/serial.h"
 #include "tnc/tnc_control.h"
 
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "platform/console.h"
+#include "platform/serial.h"
+#include "tnc/sim_tnc.h"
+
 void openPorts() {
+  installSimTnc();
   app.savedView = app.mapView;
   // A TNC port named on the command line means a TNC is there (or, for NONE, that none is).
   const std::string port = tncPortText(app.tncPort);

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/text.h"
+#include "base/app_state.h"
+#include "base/text.h"
+#include "platform/console.h"
+#include "platform/serial.h"
 
 namespace {
 
@@ -50,10 +50,7 @@ std::string expandNow(const SimTnc& sim, const std::string& text) {
 }
 
 void appendLog(const std::string& text) {
-  const std::string path = resolveFileName(kSimLogFile);
-  if (path.empty()) return;
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  out << timeText() << " " << text << "\r\n";
+  appendTextFile(kSimLogFile, {timeText() + " " + text});
 }
 
 // A message from the program to another station (ADDRESSEE:text{N) gets its "ack" back.
@@ -275,4 +272,18 @@ std::string simTake(SimTnc& sim) {
   std::string out;
   out.swap(sim.tnc.output);
   return out;
+}
+
+SimTnc* simTncOn(int channel) { return static_cast<SimTnc*>(simulatedPortOn(channel)); }
+
+void installSimTnc() {
+  installSimulatedPort(SimulatedPort{
+      [](std::string_view options, std::string& error) -> void* {
+        SimTnc* sim = new SimTnc();
+        simStart(*sim, options, error);
+        return sim;
+      },
+      [](void* peer, std::string_view bytes) { simWrite(*static_cast<SimTnc*>(peer), bytes); },
+      [](void* peer) { return simTake(*static_cast<SimTnc*>(peer)); },
+      [](void* peer) { delete static_cast<SimTnc*>(peer); }});
 }

@@ -3,7 +3,8 @@
 // the first digipeater of the path; messages to other stations are acknowledged by them unless
 // "sim:noreply"; in monitor mode it plays the lines of a traffic file (TRAFFIC.SIM in the station
 // directory, or "sim:traffic=NAME") at their pace, over and over, leaving out the messages to the
-// own station that the program has acknowledged. Driven by the channel table.
+// own station that the program has acknowledged. Driven by the platform's channel table, which
+// reaches it through the operations installSimTnc hands down.
 #pragma once
 
 #include <string>
@@ -57,6 +58,8 @@ void simWrite(SimTnc& sim, std::string_view bytes);
 std::string simTake(SimTnc& sim);
 // The simulated TNC open on a channel, or null.
 SimTnc* simTncOn(int channel);
+// Makes "sim" port texts open a simulated TNC (start-up and tests, before the ports open).
+void installSimTnc();
 
 // A traffic file line "SECONDS MONITOR-LINE"; false for blank and "#" comment lines. A line without
 // a leading number is played 5 s after the previous one.

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 // the speed-scaled delay and the input flush. Used by TNC set-up, the dispatcher and the scheduler.
 // Monitor lines the TNC prints while the program waits for a command reply are held in
 // app.heldTncLines and handed to the dispatcher first, so no packet is lost to a beacon exchange.
+#include "tnc/tnc_line.h"
+
 #include <cmath>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "tnc/serial.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 
 void sendToTnc(std::string_view text) {
   std::string bytes(text);

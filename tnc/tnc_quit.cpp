@@ -1,14 +1,15 @@
 // The TNC part of the quit sequence: the beacon question, the notice of the parameters the program
 // changed, the operator's own settings from RESTORE.TNC and the auto line feed. Called by the quit
 // command once Q was confirmed, before the backup is written.
+#include "tnc/tnc_control.h"
+
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "tnc/serial.h"
-#include "tnc/tnc_control.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "platform/console.h"
+#include "tnc/tnc_line.h"
 
 constexpr const char* kRestoreFile = "RESTORE.TNC";
 

@@ -1,17 +1,18 @@
 // TNC initialisation and the UNPROTO path: the command lists of the three TNC families, reading the
 // path back from the TNC, the U key's path change and the command mode entered before a beacon.
 // Writes app.tncAlias, app.unprotoPath and the own P-list record's "WIDE" fields.
+#include "tnc/tnc_control.h"
+
 #include <cctype>
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "core/text.h"
-#include "tnc/serial.h"
-#include "tnc/tnc_control.h"
-#include "xmit/transmit_scheduler.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "base/text.h"
+#include "platform/console.h"
+#include "tnc/tnc_line.h"
+#include "tnc/transmission_notice.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/text.h"
-#include "map/plot_station.h"
-#include "tnc/serial.h"
+#include "base/app_state.h"
+#include "base/station_hooks.h"
+#include "base/text.h"
+#include "platform/console.h"
+#include "tnc/tnc_line.h"
+#include "tnc/transmission_notice.h"
 #include "xmit/transmit_scheduler.h"
 
 void transmitObject(int index, char type) {
@@ -23,8 +24,7 @@ void transmitObject(int index, char type) {
   if (!((next < now && app.transmitEnabled) || app.lastKey == "X")) return;
 
   const Record80& record = app.plist[index];
-  if (app.currentScreen == "MAP")
-    plotStation(record, false, app.specialMark[index] != 0, 0, 0, 0);
+  if (app.currentScreen == "MAP" && stationHooks().plotEntry) stationHooks().plotEntry(index);
   announceTransmission();
   waitSeconds(0.4f * app.hfFactor);
   // Name, type, then the record from column 19 without its trailing blanks.

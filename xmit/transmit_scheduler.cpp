@@ -2,48 +2,25 @@
 // AppState, the own LATEST record (the beacon text) and lastTransmitTime.
 #include "xmit/transmit_scheduler.h"
 
+#include "tnc/transmission_notice.h"
+
 #include <cmath>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
-#include "core/text.h"
+#include "base/app_state.h"
+#include "base/records.h"
+#include "base/screen_frame.h"
+#include "base/station_lists.h"
+#include "base/text.h"
 #include "nav/own_report.h"
-#include "packets/records.h"
-#include "packets/station_lists.h"
-#include "tnc/serial.h"
+#include "platform/console.h"
 #include "tnc/tnc_control.h"
+#include "tnc/tnc_line.h"
 #include "xmit/messages.h"
 #include "xmit/objects.h"
 
 // The beacon text as transmitted: the own LATEST record from column 18, trailing spaces removed.
 static std::string beaconText() { return trimRight(col(app.latestList[0], 18, 120)); }
-
-void announceTransmission() {
-  app.lastTransmitTime = clockSeconds();
-  printAt(1, 60, " Sending to TNC      ");
-  drawLine(404, 0, 639, rowBottom(1), 14, LineShape::Box);
-  if (!app.beepsOff) playTone(3000, 1);
-  waitSeconds(0.2f);
-  if (app.unprotoPath.find("GATE") != std::string::npos && !app.hfMode) {
-    beep();
-    drawLine(120, static_cast<int>(118 * app.verticalScale), 526,
-             static_cast<int>(246 * app.verticalScale), 12, LineShape::FilledBox);
-    static const char* const kWarning[] = {
-        " You have GATE included in your VHF path!  Every ",
-        " BCN, POS, OBJ, MSG, ACK, etc, that your station ",
-        " sends is being forced out onto HF via the local ",
-        " GATEway.  HF is four times slower and a few VHF ",
-        " stations with GATE set, will tie up the HF VEXA ",
-        " net nationwide!  GATE was designed for HF boats ",
-        " and mobiles to relay their  movements back home ",
-        " onto VHF.  The net will choke if VHFers use it. ",
-    };
-    for (int i = 0; i < 8; ++i) printAt(10 + i, 17, kWarning[i]);
-    beep();
-  }
-}
 
 void sendBeaconText() {
   if (!(app.beaconDue < clockSeconds() || app.lastKey == "X")) return;

@@ -9,8 +9,6 @@ void transmitStep();
 // Sends the beacon text through the TNC's command mode when beaconDue has passed or lastKey is
 // "X"; grows the period unless "X".
 void sendBeaconText();
-// "Sending to TNC" on row 1, the tone, and the GATE warning; before every transmission.
-void announceTransmission();
 // Alt-B: a new beacon text, sent on the next housekeeping pass.
 void enterBeaconText();
 // The beacon text on rows 24 and 25.

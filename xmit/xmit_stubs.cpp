@@ -4,3 +4,4 @@
 void sendPendingMessages() {}
 void rebaseMessageTimes() {}
 void delayMessagesAfterQuery(float) {}
+void receiveMessage(MonitorLine&) {}

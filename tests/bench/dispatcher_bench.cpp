@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "app/startup.h"
+#include "base/app_state.h"
 #include "packets/monitor_dispatcher.h"
-#include "tnc/serial.h"
+#include "platform/console.h"
+#include "platform/serial.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ void prepareStation(const char* screen) {
     started = true;
   }
   setVirtualClock("2026-01-15 12:00:00");
-  resetAppState();
-  resetReceiveState();
+  resetAllState();
   setScreenMode(ScreenMode::Ega16);
   app.stampDigits = "151200";
   app.receiveStamp = "151200 ";

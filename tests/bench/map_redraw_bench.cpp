@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
 #include "map/map_file.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
 #include "map/projection.h"
+#include "platform/console.h"
 
 namespace {
 

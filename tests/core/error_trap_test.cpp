@@ -1,9 +1,9 @@
 // errorTrap per code: the text at row 1, column 60, the sound, continue or fatal.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/error_trap.h"
+#include "base/app_state.h"
+#include "base/error_trap.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 using ErrorTrapTest = HeadlessTest;

@@ -1,7 +1,7 @@
 // The help pages ("?" and F1) and the key window texts: the pages fit the text grid, every menu
 // letter is on the menu pages under its own menu, keys turn and end the pages, and the window's
 // texts are short and filled wherever the window can scroll to.
-#include "core/help_screens.h"
+#include "app/help_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/console/console_state.h"
-#include "core/menus.h"
-#include "core/screen_frame.h"
+#include "app/menus.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
 #include "map/tracking.h"
+#include "platform/console.h"
+#include "platform/console_state.h"
 #include "support/test_support.h"
 
 using HelpScreensTest = HeadlessTest;

@@ -1,13 +1,13 @@
 // Keys of the dispatcher that switch modes: Alt-G, Alt-I, Ctrl-N, the digits and Tab.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/console/console_state.h"
-#include "core/key_dispatcher.h"
+#include "app/key_dispatcher.h"
+#include "base/app_state.h"
 #include "map/map_list.h"
+#include "platform/console.h"
+#include "platform/console_state.h"
 #include "support/test_support.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
 
 using KeyDispatcherTest = HeadlessTest;
 

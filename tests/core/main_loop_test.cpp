@@ -2,12 +2,12 @@
 // housekeeping pass's queries, screen saver and channel load.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/console/console_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
+#include "base/app_state.h"
+#include "platform/console.h"
+#include "platform/console_state.h"
 #include "support/test_support.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
 
 class MainLoopTest : public HeadlessTest {
  protected:

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <set>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/menus.h"
+#include "app/menus.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 using MenusTest = HeadlessTest;

@@ -1,7 +1,7 @@
 // The one number form of screens and files.
 #include <gtest/gtest.h>
 
-#include "core/console/console.h"
+#include "platform/console.h"
 
 TEST(NumberFormat, PrintsTheWayScreensAndFilesExpect) {
   const struct {

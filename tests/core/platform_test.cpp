@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/console/console_state.h"
+#include "base/app_state.h"
+#include "platform/console.h"
+#include "platform/console_state.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/console/console_state.h"
+#include "platform/console_state.h"
 #include "support/test_support.h"
 
 namespace {

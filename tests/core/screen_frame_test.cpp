@@ -1,9 +1,9 @@
 // The frame: status line, flag line, top status line, prompt box, menus, channel load.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 using ScreenFrameTest = HeadlessTest;

@@ -1,10 +1,10 @@
 // The display probe and its fallbacks.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/console/console_state.h"
-#include "core/startup.h"
+#include "app/startup.h"
+#include "base/app_state.h"
+#include "platform/console.h"
+#include "platform/console_state.h"
 #include "support/test_support.h"
 
 using StartupTest = HeadlessTest;

@@ -2,12 +2,12 @@
 // pixel in the colour of its report type, and moves there when it moves.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
 #include "map/projection.h"
 #include "packets/monitor_dispatcher.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 class PlottingTest : public HeadlessTest {

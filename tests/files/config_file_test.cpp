@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

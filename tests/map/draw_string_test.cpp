@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "core/console/console.h"
 #include "map/draw_string.h"
 #include "map/glyphs.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace {

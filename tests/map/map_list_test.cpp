@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
 #include "map/map_draw.h"
 #include "map/map_file.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
 #include "map/projection.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

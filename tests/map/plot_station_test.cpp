@@ -9,13 +9,13 @@
 #include <random>
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "base/records.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
-#include "packets/records.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace {

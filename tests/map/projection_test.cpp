@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/app_state.h"
+#include "base/app_state.h"
 #include "map/projection.h"
 #include "support/test_support.h"
 

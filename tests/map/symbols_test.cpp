@@ -10,13 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
 #include "map/draw_string.h"
 #include "map/glyphs.h"
 #include "map/map_draw.h"
 #include "map/symbol_menus.h"
 #include "map/symbols.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace {

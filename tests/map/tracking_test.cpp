@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "base/records.h"
+#include "base/station_lists.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
 #include "map/symbol_menus.h"
 #include "map/tracking.h"
+#include "packets/list_marker.h"
 #include "packets/list_screens.h"
-#include "packets/records.h"
-#include "packets/station_lists.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -30,8 +31,6 @@ class TrackingTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     resetMapState();
-    resetTrackingState();
-    resetListPages();
     fs::create_directories(dir + "/MAPS");
     writeFileLines(dir + "/MAPS/WORLD.MAP", {"0, origin", "0, origin", "1000, units", "0", "0", "0",
                                              "0", "skipped", "0,1,6 none", "0,-1,0 end"});
@@ -84,7 +83,7 @@ TEST_F(TrackingTest, HookFindsStationsWithinRangeTimesPoint0008) {
     cursorAt(35, 106);
     hookAtCursor();
     EXPECT_EQ(app.hookedIndex, c.found ? 1 : -1) << c.range << " " << c.position;
-    EXPECT_EQ(plistIndex(), c.found ? 1 : -1);
+    EXPECT_EQ(app.plistIndex, c.found ? 1 : -1);
     EXPECT_EQ(screenRow(22).substr(0, 16), c.found ? "Hooked K1ABC" : "Nothing found...");
   }
 }
@@ -268,7 +267,7 @@ TEST_F(TrackingTest, GoKeyAndGotoStation) {
 TEST_F(TrackingTest, AutoTrackJumpsAheadOfTheTrackedStation) {
   const float u = 64 / (75 * mapCosLat()), w = 0.7f * 64 / 75;
   app.trackedIndex = 2;
-  plistIndex() = 2;
+  app.plistIndex = 2;
   // Moving east past the limit: the station ends 0.8 u west of the centre, on its latitude.
   EXPECT_TRUE(autoTrack(false, 35.1f, 106 - u - 0.01f));
   EXPECT_NEAR(app.mapView.longitude, 106 - u - 0.01f - 0.8f * u, 1e-4);
@@ -281,7 +280,7 @@ TEST_F(TrackingTest, AutoTrackJumpsAheadOfTheTrackedStation) {
   // Inside the window nothing changes; another station changes nothing unless forced.
   app.mapView = MapView{35, 106, 64};
   EXPECT_FALSE(autoTrack(false, 35 + w - 0.01f, 106 + u - 0.01f));
-  plistIndex() = 1;
+  app.plistIndex = 1;
   EXPECT_FALSE(autoTrack(false, 40, 106));
   EXPECT_EQ(app.mapView, (MapView{35, 106, 64}));
   EXPECT_TRUE(autoTrack(true, 40, 106));
@@ -290,12 +289,12 @@ TEST_F(TrackingTest, AutoTrackJumpsAheadOfTheTrackedStation) {
 TEST_F(TrackingTest, TrackedStationMovingOffTheWindowRecentresTheMap) {
   place(1, "K1ABC-9", "@151200/3500.00N/10400.00W>090/045");
   app.trackedIndex = 1;
-  plistIndex() = 7;  // the packet's entry, which the redraw must not change
+  app.plistIndex = 7;  // the packet's entry, which the redraw must not change
   plotPositionChange(1);
   const float u = 64 / (75 * mapCosLat());
   EXPECT_NEAR(app.mapView.longitude, 104 - 0.8f * u, 1e-3);
   EXPECT_EQ(app.currentScreen, "MAP");
-  EXPECT_EQ(plistIndex(), 7);
+  EXPECT_EQ(app.plistIndex, 7);
   // Another station moving the same way leaves the view alone.
   const MapView before = app.mapView;
   place(2, "K2DEF", "@151200/3500.00N/10000.00W>");
@@ -392,8 +391,8 @@ TEST_F(TrackingTest, FindMatchesTheFirstLettersAndTheHighestIndex) {
   app.currentScreen = "LSL";
   typeLine("qw3");
   findStation();
-  EXPECT_EQ(latestIndex(), 37);
-  EXPECT_EQ(latestPageStart(), 32);
+  EXPECT_EQ(app.latestIndex, 37);
+  EXPECT_EQ(app.latestPageStart, 32);
   EXPECT_EQ(app.currentScreen, "LSL");
   EXPECT_EQ(getPoint(0, 10 * 14), 14);  // the box around row 11
   EXPECT_EQ(getPoint(639, 11 * 14), 14);
@@ -402,7 +401,7 @@ TEST_F(TrackingTest, FindMatchesTheFirstLettersAndTheHighestIndex) {
   selectMap();
   typeLine("QW3A");
   findStation();
-  EXPECT_EQ(plistIndex(), 1);
+  EXPECT_EQ(app.plistIndex, 1);
   EXPECT_EQ(app.mapView.latitude, 35.5f);
   EXPECT_EQ(screenRow(22).substr(0, 15), "Cursr@ QW3ABC-9");
   // Unknown: the prompt box says so.

@@ -2,13 +2,13 @@
 // and the AMTOR forms.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
 #include "nav/locator_encode.h"
 #include "nav/own_report.h"
 #include "nav/time_stamp.h"
+#include "platform/console.h"
 #include "support/test_support.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
 
 class OwnReportTest : public HeadlessTncTest {
  protected:

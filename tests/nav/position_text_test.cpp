@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/app_state.h"
+#include "base/app_state.h"
 #include "nav/position_text.h"
 #include "support/test_support.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "base/records.h"
+#include "base/station_lists.h"
 #include "packets/list_screens.h"
 #include "packets/monitor_dispatcher.h"
-#include "packets/records.h"
-#include "packets/station_lists.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -44,9 +44,8 @@ class ListScreensTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetListPages();
-    latestIndex() = -1;
-    plistIndex() = -1;
+    app.latestIndex = -1;
+    app.plistIndex = -1;
     app.currentScreen = "MAP";
   }
 
@@ -92,7 +91,7 @@ TEST_F(ListScreensTest, PageLinesStepsBackClampsAndShowsTheIndicator) {
     int start = c.start;
     EXPECT_EQ(pageLines(start, c.count), c.wantEnd) << c.count << "/" << c.start;
     EXPECT_EQ(start, c.wantStart) << c.count << "/" << c.start;
-    EXPECT_EQ(pageEnd(), c.wantEnd);
+    EXPECT_EQ(app.pageEnd, c.wantEnd);
     EXPECT_EQ(screenRow(5), c.indicator.empty() ? "" : placed({{71, c.indicator}}))
         << c.count << "/" << c.start;
     EXPECT_EQ(textCursorRow(), 6);
@@ -108,18 +107,18 @@ TEST_F(ListScreensTest, PgDnAndPgUpPageTheListOnDisplay) {
 
   ASSERT_TRUE(pageKey(+1));
   EXPECT_EQ(app.currentScreen, "LSL");
-  EXPECT_EQ(latestPageStart(), 16);
+  EXPECT_EQ(app.latestPageStart, 16);
   EXPECT_EQ(screenRow(5).substr(70), "Pg 2 of 2");
   EXPECT_EQ(screenRow(6), trimmed(app.latestList[16].str().substr(0, 80)));
   EXPECT_EQ(screenRow(7), trimmed(app.latestList[17].str().substr(0, 80)));
   EXPECT_EQ(screenRow(8), "");
 
   ASSERT_TRUE(pageKey(+1));  // past the end: back to the last page
-  EXPECT_EQ(latestPageStart(), 16);
+  EXPECT_EQ(app.latestPageStart, 16);
   ASSERT_TRUE(pageKey(-1));
-  EXPECT_EQ(latestPageStart(), 0);
+  EXPECT_EQ(app.latestPageStart, 0);
   ASSERT_TRUE(pageKey(-1));  // before the first page: stays there
-  EXPECT_EQ(latestPageStart(), 0);
+  EXPECT_EQ(app.latestPageStart, 0);
   EXPECT_EQ(screenRow(6), trimmed(app.latestList[0].str().substr(0, 80)));
 
   // Each list screen pages its own list and is drawn again.
@@ -127,17 +126,17 @@ TEST_F(ListScreensTest, PgDnAndPgUpPageTheListOnDisplay) {
   showPositScreen();
   ASSERT_TRUE(pageKey(+1));
   EXPECT_EQ(app.currentScreen, "POSITS");
-  EXPECT_EQ(plistPageStart(), 16);
-  EXPECT_EQ(latestPageStart(), 0);
+  EXPECT_EQ(app.plistPageStart, 16);
+  EXPECT_EQ(app.latestPageStart, 0);
   for (int i = 1; i <= 17; ++i) appendAll(makeListRecord(stationKey(call(i)), "151300 ", "x").view());
   showAllScreen();
   ASSERT_TRUE(pageKey(+1));
-  EXPECT_EQ(allPageStart(), 16);
+  EXPECT_EQ(app.allPageStart, 16);
   EXPECT_EQ(screenRow(7), trimmed(app.allList[17].str().substr(0, 80)));
   showHeardScreen();
   ASSERT_TRUE(pageKey(+1));
   EXPECT_EQ(app.currentScreen, "LSH");
-  EXPECT_EQ(latestPageStart(), 16);
+  EXPECT_EQ(app.latestPageStart, 16);
 
   // Elsewhere the keys are not paging keys (they zoom the map).
   for (const char* screen : {"MAP", "VIEW", "BLTNS"}) {
@@ -175,19 +174,19 @@ TEST_F(ListScreensTest, FullLinesShowWholeRecordsUntilLIsPressedAgain) {
   const std::string whole = app.latestList[1].trimmed();
 
   showLatestScreen(true);
-  EXPECT_TRUE(fullLines());
+  EXPECT_TRUE(app.fullLines);
   EXPECT_EQ(screenRow(7), whole.substr(0, 80));
   EXPECT_EQ(screenRow(8), whole.substr(80));  // the rest of the record on the next row
   EXPECT_EQ(screenRow(9), trimmed(app.latestList[2].str().substr(0, 80)));
 
   // A new beacon in this mode prints the page again, rows and all.
   app.latestList[2] = makeListRecord(stationKey(call(2)), "151300 ", "new text");
-  latestIndex() = 2;
+  app.latestIndex = 2;
   showListLine(app.latestList[2].view(), "Bcn");
   EXPECT_EQ(screenRow(9), "ST2       151300 new text");
 
   showLatestScreen(false);
-  EXPECT_FALSE(fullLines());
+  EXPECT_FALSE(app.fullLines);
   EXPECT_EQ(screenRow(7), whole.substr(0, 80));
   EXPECT_EQ(screenRow(8), "ST2       151300 new text");
 }
@@ -217,13 +216,13 @@ TEST_F(ListScreensTest, ReprintAfterADeletionShiftsOnlyTheRowsBelow) {
 
 TEST_F(ListScreensTest, NewBeaconRewritesOnlyItsOwnRow) {
   fillLatest(45);
-  latestPageStart() = 32;
+  app.latestPageStart = 32;
   showLatestScreen();
   const std::vector<std::string> before = allRows();
   EXPECT_EQ(before[5], trimmed(app.latestList[32].str().substr(0, 80)));  // row 6 = page start
 
   app.latestList[40] = makeListRecord(stationKey(call(40)), "151359 ", ">changed status");
-  latestIndex() = 40;
+  app.latestIndex = 40;
   showListLine(app.latestList[40].view(), "Bcn");
   const std::vector<std::string> after = allRows();
   for (int r = 1; r <= 25; ++r) {
@@ -233,11 +232,11 @@ TEST_F(ListScreensTest, NewBeaconRewritesOnlyItsOwnRow) {
 
   // Stations before or after the page change nothing; neither does a position on LATEST.
   for (int index : {31, 0, 49, -1}) {
-    latestIndex() = index;
+    app.latestIndex = index;
     showListLine(app.latestList[40].view(), "Bcn");
     EXPECT_EQ(allRows(), after) << index;
   }
-  plistIndex() = 33;
+  app.plistIndex = 33;
   showListLine(Record80("X").view(), "Pos");
   EXPECT_EQ(screenRow(24).substr(0, 5), "Pos:X");
 }
@@ -249,7 +248,7 @@ TEST_F(ListScreensTest, PositionUpdateKeepsItsMarkerAndOtherScreensUseRow24) {
   Record80 moved = app.plist[3];
   setPlistPositionText(moved, "3510.00N/10610.00W");
   app.plist[3] = moved;
-  plistIndex() = 3;
+  app.plistIndex = 3;
   const std::vector<std::string> before = allRows();
   showListLine(moved.view(), "Pos");
   for (int r = 1; r <= 25; ++r) {
@@ -447,7 +446,7 @@ TEST_F(ListScreensTest, DamagedCountsAndMarkersNeverReachOutsideTheTables) {
       app.hookedIndex = -1;
       app.alarmIndex = app.trackedIndex = count;
       app.trackCount = count;
-      latestPageStart() = plistPageStart() = allPageStart() = start;
+      app.latestPageStart = app.plistPageStart = app.allPageStart = start;
       showLatestScreen(count % 2 == 0);
       showHeardScreen();
       showDigiScreen();
@@ -455,7 +454,7 @@ TEST_F(ListScreensTest, DamagedCountsAndMarkersNeverReachOutsideTheTables) {
       showAllScreen();
       showSymbolScreen('/');
       for (int index : {-1, 0, count, 80, 81, 500}) {
-        latestIndex() = plistIndex() = index;
+        app.latestIndex = app.plistIndex = index;
         app.currentScreen = "LSL";
         showListLine(app.latestList[1].view(), "Bcn");
         app.currentScreen = "POSITS";
@@ -465,8 +464,8 @@ TEST_F(ListScreensTest, DamagedCountsAndMarkersNeverReachOutsideTheTables) {
       showAllScreen();
       app.currentScreen = "LSD";
       pageKey(+1);
-      EXPECT_GE(latestPageStart(), 0);
-      EXPECT_LE(pageEnd(), kListSlots - 1);
+      EXPECT_GE(app.latestPageStart, 0);
+      EXPECT_LE(app.pageEnd, kListSlots - 1);
     }
   }
 }

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
+#include "base/app_state.h"
+#include "base/station_lists.h"
 #include "packets/monitor_dispatcher.h"
 #include "packets/report_decoding.h"
-#include "packets/station_lists.h"
+#include "platform/console.h"
 #include "support/test_support.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ class DispatcherTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetReceiveState();
     app.stampDigits = "151200";
     app.receiveStamp = "151200 ";
     app.ownTimeStamp = "@151200/";
@@ -34,7 +33,7 @@ class DispatcherTest : public HeadlessTest {
   }
   static std::string latestText(int i) { return latestTextTrimmed(app.latestList[i]); }
   static int header(const std::string& line) {
-    MonitorLine& m = monitorLine();
+    MonitorLine& m = app.monitorLine;
     m = MonitorLine{};
     m.line = line;
     return parseMonitorHeader(m);
@@ -102,8 +101,8 @@ TEST_F(DispatcherTest, HeaderAcceptAndDropRules) {
     app.tncIsAea = false;
     c.modes();
     EXPECT_EQ(header(c.line), c.accept);
-    EXPECT_EQ(lineTag(), c.tag);
-    const MonitorLine& m = monitorLine();
+    EXPECT_EQ(app.lineTag, c.tag);
+    const MonitorLine& m = app.monitorLine;
     if (*c.key) {
       EXPECT_EQ(m.sourceKey, c.key);
     }
@@ -116,7 +115,7 @@ TEST_F(DispatcherTest, HeaderAcceptAndDropRules) {
 TEST_F(DispatcherTest, OwnEchoNotesTheTimeAndChangesNoList) {
   setVirtualClock("2026-01-15 12:30:00");
   processMonitorLine("N0CALL>VEXA,RELAY*:!3500.00N/10600.00W-Home");
-  EXPECT_EQ(lineTag(), "My:");
+  EXPECT_EQ(app.lineTag, "My:");
   EXPECT_NEAR(app.ownHeardTime, 12.5 * 3600, 1);
   EXPECT_EQ(app.latestCount, 0);
   EXPECT_EQ(app.plistCount, 0);
@@ -136,7 +135,7 @@ TEST_F(DispatcherTest, WeatherStationStringUpdatesAWeatherEntry) {
   app.receiveStamp = "151205 ";
   app.ownTimeStamp = "@151205/";
   EXPECT_EQ(header("WXSTN>VEXA:*0123456789ABC"), 99);
-  EXPECT_EQ(lineTag(), "WX:");
+  EXPECT_EQ(app.lineTag, "WX:");
   // The weather decoder is not built yet: its WeatherText is the bare symbol.
   EXPECT_EQ(app.plist[1].trimmed(), "WXSTN     151205 @151205/3512.34N/10643.21W_" +
                                         std::string(18, ' ') + "remote)");
@@ -175,12 +174,12 @@ TEST_F(DispatcherTest, RoutingTagsEveryKindOfLine) {
       {"TEST3>VEXA:abcdefghi_not an object", "VEX:", 0, 0, 0},
       {"TEST1>VEXA:TORNADO  _092345/3512.34N/10643.21W!", "Kll:", 0, 0, 0},
   };
+  const AppState setUp = app;  // every case starts from the same state
   for (const RouteCase& c : cases) {
     SCOPED_TRACE(c.line);
-    app.latestCount = app.allCount = app.plistCount = 0;
-    resetReceiveState();
+    app = setUp;
     processMonitorLine(c.line);
-    EXPECT_EQ(lineTag(), c.tag);
+    EXPECT_EQ(app.lineTag, c.tag);
     EXPECT_EQ(app.latestCount, c.latestCount);
     EXPECT_EQ(app.allCount, c.allCount);
     EXPECT_EQ(app.plistCount, c.plistCount);
@@ -191,35 +190,35 @@ TEST_F(DispatcherTest, RoutingTagsEveryKindOfLine) {
 TEST_F(DispatcherTest, TagsOfLinesThatAreNotPackets) {
   app.spmMode = true;
   processMonitorLine("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
-  EXPECT_EQ(lineTag(), "Hrd:");  // an own GPS sentence on the shared port
+  EXPECT_EQ(app.lineTag, "Hrd:");  // an own GPS sentence on the shared port
   app.spmMode = false;
   processMonitorLine("DX de W1AW:    14025.0  JA1XX   cw up 1  1234Z in the listing");
-  EXPECT_EQ(lineTag(), "Hrd:");  // a DX-cluster listing line ("Z " at columns 46-47)
+  EXPECT_EQ(app.lineTag, "Hrd:");  // a DX-cluster listing line ("Z " at columns 46-47)
   EXPECT_EQ(app.latestCount, 0);
 }
 
 TEST_F(DispatcherTest, FirstPositionOfAListedStationIsTaggedAdd) {
   processMonitorLine("TEST1>VEXA:Hello world");
   processMonitorLine("TEST1>VEXA:!3512.34N/10643.21W-x");
-  EXPECT_EQ(lineTag(), "Add:");
+  EXPECT_EQ(app.lineTag, "Add:");
   processMonitorLine("TEST1>VEXA:!3512.34N/10643.21W-x");
-  EXPECT_EQ(lineTag(), "Pos:");
+  EXPECT_EQ(app.lineTag, "Pos:");
   EXPECT_EQ(screenRow(25), "Pos:");
 }
 
 TEST_F(DispatcherTest, LongLinesGoToTheViewRingOnly) {
   const std::string line = "TEST1>VEXA:" + std::string(118, 'x');  // 129 characters
   processMonitorLine(line);
-  EXPECT_EQ(lineTag(), "Long");
+  EXPECT_EQ(app.lineTag, "Long");
   EXPECT_EQ(app.latestCount, 0);
   EXPECT_EQ(app.viewRing[0].str(), line.substr(0, 80));
   processMonitorLine(line.substr(0, 128));
-  EXPECT_EQ(lineTag(), "New:");
+  EXPECT_EQ(app.lineTag, "New:");
 }
 
 TEST_F(DispatcherTest, CommandPromptIsRemovedBeforeParsing) {
   processMonitorLine("cmd:TEST1>VEXA:Hello world");
-  EXPECT_EQ(lineTag(), "New:");
+  EXPECT_EQ(app.lineTag, "New:");
   EXPECT_EQ(app.latestList[1].trimmed(), "TEST1     151200 Hello world");
   EXPECT_EQ(app.viewRing[0].trimmed(), "cmd:TEST1>VEXA:Hello world");
 }
@@ -238,14 +237,14 @@ TEST_F(DispatcherTest, HeaderAndHeardCountAreKept) {
   for (int i = 0; i < 120; ++i) processMonitorLine("TEST1>VEXA,RELAY*,WIDE:Hello " + std::to_string(i));
   EXPECT_EQ(rawHeaderText(app.rawHeaders[1]), "TEST1>VEXA,RELAY*,WIDE:");
   EXPECT_EQ(heardCount(1, 4), 99);  // held at 99
-  EXPECT_EQ(monitorLine().pathText, "VEXA,RELAY*,WIDE");
+  EXPECT_EQ(app.monitorLine.pathText, "VEXA,RELAY*,WIDE");
   app.dxClusterMode = true;
   processMonitorLine("TEST1>VEXA,RELAY:Hello again");
   EXPECT_EQ(rawHeaderText(app.rawHeaders[1]), "TEST1>VEXA,RELAY*,WIDE:");
 }
 
 TEST_F(DispatcherTest, ObjectIsReheaderedUnderItsName) {
-  MonitorLine& m = monitorLine();
+  MonitorLine& m = app.monitorLine;
   m = MonitorLine{};
   m.line = "TEST1>VEXA:TORNADO  *092345/3512.34N/10643.21W!";
   ASSERT_EQ(parseMonitorHeader(m), 1);
@@ -258,7 +257,7 @@ TEST_F(DispatcherTest, ObjectIsReheaderedUnderItsName) {
 }
 
 TEST_F(DispatcherTest, ObjectWithoutTablePositionIsLeftUnchanged) {
-  MonitorLine& m = monitorLine();
+  MonitorLine& m = app.monitorLine;
   m = MonitorLine{};
   m.line = "TEST1>VEXA:TORNADO  *092345 not a position at all";
   ASSERT_EQ(parseMonitorHeader(m), 1);
@@ -280,7 +279,7 @@ TEST_F(DispatcherTest, ObjectReportStoresTheObjectAndKeepsTheSendersEntry) {
   EXPECT_EQ(findLatest("TORNADO"), -1);
   // A killed-object report for the listed object is stored as killed.
   processMonitorLine("TEST1>VEXA:TORNADO  _092400/3512.34N/10643.21W!Gone");
-  EXPECT_EQ(lineTag(), "Pos:");
+  EXPECT_EQ(app.lineTag, "Pos:");
   EXPECT_EQ(plistReportType(app.plist[1]), '-');
 }
 
@@ -288,34 +287,34 @@ TEST_F(DispatcherTest, ObjectReportStoresTheObjectAndKeepsTheSendersEntry) {
 
 TEST_F(DispatcherTest, BeaconStepStoresNewTextsAndSpotsDuplicates) {
   processMonitorLine("TEST1>VEXA:Hello world");
-  EXPECT_EQ(lineTag(), "New:");
+  EXPECT_EQ(app.lineTag, "New:");
   EXPECT_EQ(app.latestList[1].trimmed(), "TEST1     151200 Hello world");
   EXPECT_EQ(app.allList[1].trimmed(), "TEST1     151200 Hello world");
-  EXPECT_FALSE(isDuplicate());
+  EXPECT_FALSE(app.duplicatePacket);
 
   app.receiveStamp = "151210 ";
   processMonitorLine("TEST1>VEXA,RELAY*:Hello world");
-  EXPECT_TRUE(isDuplicate());
-  EXPECT_EQ(lineTag(), "BCN:");
+  EXPECT_TRUE(app.duplicatePacket);
+  EXPECT_EQ(app.lineTag, "BCN:");
   EXPECT_EQ(app.latestList[1].trimmed(), "TEST1     151210 Hello world");
   EXPECT_EQ(app.allCount, 1);
 
   processMonitorLine("TEST1>VEXA:world");  // the end of the stored text: a duplicate too
-  EXPECT_TRUE(isDuplicate());
+  EXPECT_TRUE(app.duplicatePacket);
   EXPECT_EQ(app.allCount, 1);
 
   processMonitorLine("TEST1>VEXA:Goodbye");
-  EXPECT_FALSE(isDuplicate());
+  EXPECT_FALSE(app.duplicatePacket);
   EXPECT_EQ(app.allCount, 2);
   EXPECT_EQ(app.allList[2].trimmed(), "TEST1     151210 Goodbye");
 }
 
 TEST_F(DispatcherTest, IdBeaconsAreKeptOnlyWhileNew) {
   processMonitorLine("TEST1>ID:TEST1/R RELAY/D");
-  EXPECT_EQ(lineTag(), "New:");
+  EXPECT_EQ(app.lineTag, "New:");
   EXPECT_EQ(latestText(1), "TEST1/R RELAY/D");
   processMonitorLine("TEST1>ID:TEST1/R WIDE/D");
-  EXPECT_EQ(lineTag(), "VEX:");
+  EXPECT_EQ(app.lineTag, "VEX:");
   EXPECT_EQ(latestText(1), "TEST1/R RELAY/D");
   EXPECT_EQ(app.allCount, 1);
 }
@@ -323,18 +322,18 @@ TEST_F(DispatcherTest, IdBeaconsAreKeptOnlyWhileNew) {
 TEST_F(DispatcherTest, AllListFollowsTheModes) {
   app.beaconsShown = false;
   processMonitorLine("TEST1>XYZ:Other packet");
-  EXPECT_EQ(lineTag(), "BCN:");
+  EXPECT_EQ(app.lineTag, "BCN:");
   EXPECT_EQ(app.allCount, 0);
   app.gridReportMode = true;
   processMonitorLine("TEST1>XYZ:Another packet");
-  EXPECT_EQ(lineTag(), "New:");
+  EXPECT_EQ(app.lineTag, "New:");
   EXPECT_EQ(app.allCount, 1);
   app.beaconsShown = true;
   app.dxClusterMode = true;
   processMonitorLine("TEST2>VEXA:DX de W1AW:    14025.0  JA1XX   cw up 1      1234Z");
   EXPECT_EQ(app.allCount, 1);  // the DX spot handler owns it
   processMonitorLine("TEST2>VEXA:plain text in DX mode");
-  EXPECT_EQ(lineTag(), "BCN:");
+  EXPECT_EQ(app.lineTag, "BCN:");
   EXPECT_EQ(app.allCount, 1);
 }
 
@@ -358,7 +357,7 @@ TEST_F(DispatcherTest, ViewRingWrapsAfter21Lines) {
   EXPECT_EQ(app.viewRing[1].trimmed(), "LINE2>VEXA:text");
   EXPECT_EQ(app.viewRing[20].trimmed(), "LINE21>VEXA:text");
   EXPECT_TRUE(recordEmpty(app.viewRing[21]));
-  EXPECT_EQ(viewRingIndex(), 1);
+  EXPECT_EQ(app.viewRingIndex, 1);
   EXPECT_EQ(app.linesReceived, 22);
 }
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "core/app_state.h"
+#include "base/app_state.h"
+#include "base/station_lists.h"
 #include "packets/monitor_dispatcher.h"
 #include "packets/report_decoding.h"
-#include "packets/station_lists.h"
 #include "support/test_support.h"
 
 namespace {
@@ -17,7 +17,6 @@ class ReportTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetReceiveState();
     app.stampDigits = "151200";
     app.receiveStamp = "151200 ";
     app.ownTimeStamp = "@151200/";
@@ -83,14 +82,14 @@ TEST_F(ReportTest, EveryReportFormGivesItsRecord) {
       {"killed object not listed", "TEST1>VEXA:TORNADO  _092345/3512.34N/10643.21W!", "TORNADO",
        "(none)", "(none)", "Kll:"},
   };
+  const AppState setUp = app;  // every case starts from the same state
   for (const FormCase& c : cases) {
     SCOPED_TRACE(c.name);
-    app.latestCount = app.plistCount = app.allCount = app.trackCount = 0;
-    resetReceiveState();
+    app = setUp;
     processMonitorLine(c.line);
     EXPECT_EQ(posit(c.key), c.record);
     EXPECT_EQ(latest(c.key), c.latest);
-    EXPECT_EQ(lineTag(), c.tag);
+    EXPECT_EQ(app.lineTag, c.tag);
   }
 }
 
@@ -106,7 +105,7 @@ TEST_F(ReportTest, KnownStationGetsOnlyItsTimeRefreshed) {
   app.stampDigits = "151230";
   app.receiveStamp = "151230 ";
   processMonitorLine("TEST1>VEXA:!3512.35N/10643.21W-Home QTH");
-  EXPECT_EQ(lineTag(), "Pos:");
+  EXPECT_EQ(app.lineTag, "Pos:");
   EXPECT_EQ(app.latestList[1].trimmed(), "TEST1     151230 Home QTH");
   EXPECT_EQ(app.allCount, 1);
   // A new comment: the position is stored, the LATEST text stays until a status arrives.

@@ -5,10 +5,11 @@
 
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "base/station_lists.h"
+#include "packets/list_screens.h"
 #include "packets/monitor_dispatcher.h"
-#include "packets/station_lists.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -17,7 +18,6 @@ class StationListsTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetReceiveState();
     app.stampDigits = "151200";
     app.receiveStamp = "151200 ";
     app.plist[0].assign("N0CALL    151200 @151200/3500.00N/10600.00W-Home");
@@ -32,26 +32,26 @@ TEST_F(StationListsTest, LookUpsCompareAllTenKeyCharacters) {
   EXPECT_EQ(findLatest("TEST1-1"), 2);
   EXPECT_EQ(findLatest("TEST1-10"), 1);
   EXPECT_EQ(findLatest("TEST1"), -1);
-  EXPECT_EQ(latestIndex(), -1);
+  EXPECT_EQ(app.latestIndex, -1);
   EXPECT_EQ(findLatest("N0CALL"), 0);
 
   addPosit("TEST1-10");
   addPosit("TEST1-1");
   EXPECT_EQ(findPosit("TEST1-1"), 2);
-  EXPECT_EQ(plistIndex(), 2);
+  EXPECT_EQ(app.plistIndex, 2);
   EXPECT_EQ(findPosit("TEST1-"), -1);
 }
 
 TEST_F(StationListsTest, NewRecordsHaveTheirTemplates) {
-  setLineTag("Hrd:");
+  app.lineTag = "Hrd:";
   EXPECT_EQ(addLatest("TEST1"), 1);
   EXPECT_EQ(app.latestList[1].trimmed(), "TEST1     151200 NEW");
-  EXPECT_EQ(lineTag(), "Add:");
+  EXPECT_EQ(app.lineTag, "Add:");
 
-  setLineTag("Hrd:");
+  app.lineTag = "Hrd:";
   addLatest("DXCALL", "DX");
   EXPECT_EQ(app.latestList[2].trimmed(), "DXCALL    151200 DXcluster user");
-  EXPECT_EQ(lineTag(), "Hrd:");
+  EXPECT_EQ(app.lineTag, "Hrd:");
 
   app.specialMark[1] = -1;
   app.sendInterval[1] = 99;
@@ -141,15 +141,15 @@ TEST_F(StationListsTest, FullAllDropsRecordOneAndFlagsTheLog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     app.allCount = 0;
-    allLogDue() = false;
-    lastLoggedAll() = Record120();
+    app.allLogDue = false;
+    app.lastLoggedAll = Record120();
     for (int i = 1; i <= 79; ++i) appendAll(call(i) + "    151200 text " + std::to_string(i));
     ASSERT_EQ(app.allCount, 79);
-    if (c.loggedRecord > 0) lastLoggedAll() = app.allList[c.loggedRecord];
-    EXPECT_FALSE(allLogDue());
+    if (c.loggedRecord > 0) app.lastLoggedAll = app.allList[c.loggedRecord];
+    EXPECT_FALSE(app.allLogDue);
     appendAll("LAST      151200 the 80th");
     EXPECT_EQ(app.allCount, 79);
-    EXPECT_EQ(allLogDue(), c.due);
+    EXPECT_EQ(app.allLogDue, c.due);
     EXPECT_EQ(app.allList[1].trimmed(), call(2) + "    151200 text 2");
     EXPECT_EQ(app.allList[78].trimmed(), call(79) + "    151200 text 79");
     EXPECT_EQ(app.allList[79].trimmed(), "LAST      151200 the 80th");

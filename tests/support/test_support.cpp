@@ -10,11 +10,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/console/console_state.h"
-#include "core/startup.h"
-#include "tnc/serial.h"
+#include "app/startup.h"
+#include "app/station_display.h"
+#include "base/app_state.h"
+#include "platform/console.h"
+#include "platform/console_state.h"
+#include "platform/serial.h"
+#include "tnc/sim_tnc.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +28,8 @@ void HeadlessTest::SetUp() {
     PlatformOptions options;
     options.headless = true;
     startPlatform(options);
+    installSimTnc();
+    installStationHooks();
     started = true;
   }
   resetConsoleState();

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "app/demo.h"
+#include "base/app_state.h"
 #include "files/config_file.h"
+#include "platform/console.h"
 #include "support/test_support.h"
-#include "tnc/demo.h"
 #include "tnc/sim_tnc.h"
 
 namespace fs = std::filesystem;

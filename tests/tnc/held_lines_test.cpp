@@ -2,10 +2,10 @@
 // dispatcher instead of being taken as the reply.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 #include "support/test_support.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
 
 using HeldLinesTest = HeadlessTncTest;
 

@@ -2,11 +2,11 @@
 // time) on a pseudo-terminal's modem-control register.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 #include "tnc/pty_peer.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
 
 class HspSwitchTest : public HeadlessTest {
  protected:

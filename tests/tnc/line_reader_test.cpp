@@ -3,11 +3,11 @@
 // second-port line reader.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 #include "tnc/pty_peer.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
 
 class LineReaderTest : public HeadlessTest {
  protected:

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/console/console_state.h"
+#include "base/app_state.h"
+#include "platform/console.h"
+#include "platform/console_state.h"
 #include "support/test_support.h"
 #include "tnc/pty_peer.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 #include "support/test_support.h"
-#include "tnc/serial.h"
 #include "tnc/sim_tnc.h"
 #include "tnc/tnc_interpreter.h"
+#include "tnc/tnc_line.h"
 
 TEST(TncInterpreterTest, CommandsAreAbbreviatedRememberedAndAnsweredTheTnc2Way) {
   TncInterpreter tnc;

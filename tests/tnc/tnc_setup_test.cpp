@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 #include "tnc/pty_peer.h"
-#include "tnc/serial.h"
 #include "tnc/sim_tnc.h"
 #include "tnc/tnc_control.h"
+#include "tnc/tnc_line.h"
 
 namespace {
 

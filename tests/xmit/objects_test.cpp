@@ -1,11 +1,11 @@
 // The object transmitter and the NETCON cycle of live objects.
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
+#include "base/app_state.h"
+#include "platform/console.h"
 #include "support/test_support.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
 #include "xmit/objects.h"
 #include "xmit/transmit_scheduler.h"
 

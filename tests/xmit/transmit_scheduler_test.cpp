@@ -4,12 +4,13 @@
 
 #include <cmath>
 
-#include "core/app_state.h"
-#include "core/console/console.h"
-#include "core/screen_frame.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
 #include "nav/time_stamp.h"
+#include "platform/console.h"
 #include "support/test_support.h"
-#include "tnc/serial.h"
+#include "tnc/tnc_line.h"
+#include "tnc/transmission_notice.h"
 #include "xmit/transmit_scheduler.h"
 
 class SchedulerTest : public HeadlessTncTest {

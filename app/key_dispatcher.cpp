@@ -1,0 +1,221 @@
+// The key tables and menus. keyHandler reads one key, runs its entry and then the steps every key
+// shares (NETCON caution, leaving the map, help scrolling, the new-bulletin alert).
+#include "app/key_dispatcher.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+
+#include "app/help_screens.h"
+#include "app/menus.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "base/station_lists.h"
+#include "files/backup_file.h"
+#include "map/map_draw.h"
+#include "map/map_list.h"
+#include "map/map_view.h"
+#include "map/symbol_menus.h"
+#include "map/tracking.h"
+#include "nav/own_report.h"
+#include "packets/list_screens.h"
+#include "platform/console.h"
+#include "tnc/tnc_control.h"
+#include "xmit/transmit_scheduler.h"
+
+namespace {
+
+struct KeyEntry {
+  int code;  // the character of a plain key, or the scan code of an extended key
+  void (*action)();
+};
+
+// ---- key actions ----
+
+// Ctrl-N: NETCON on (asking its cycle period; the search starts at entry 1) or off.
+void netconKey() {
+  if (app.netconMode == 0) {
+    const std::string answer = askInPromptBox("Enter cycle period");
+    app.netconPeriod = static_cast<float>(leadingNumber(answer));
+    app.netconMode = 1;
+  } else {
+    app.netconMode = 0;
+    blankAt(24, 1, 80);
+  }
+}
+
+// Alt-G: the own position reported as a grid locator, or back to latitude and longitude.
+void gridReportKey() {
+  app.gridReportMode = !app.gridReportMode;
+  if (app.gridReportMode) {
+    app.hookedIndex = 0;  // the own station shows as hooked
+    app.beaconsShown = false;
+  } else {
+    app.beaconsShown = true;
+  }
+  setGridReport();
+  showPositScreen();
+  drawFlagLine();
+}
+
+// Alt-I: the special mode (SPCL destination) on or off; the TNC is set up again either way.
+void specialModeKey() {
+  app.specialMode = !app.specialMode;
+  if (app.specialMode) {
+    app.dxClusterMode = false;
+    app.beaconsShown = true;
+  }
+  initTnc();
+  drawFlagLine();
+}
+
+// ? and F1: the help pages, then the screen that was up before; "O" on the map opens the small
+// help window.
+void helpKey() {
+  const std::string was = app.currentScreen;
+  const std::string key = showHelpScreens();
+  if (was == "MAP") redrawMap();
+  else if (was == "LSL") showLatestScreen(app.fullLines);
+  else if (was == "LSH") showHeardScreen();
+  else if (was == "LSD") showDigiScreen();
+  else if (was == "POSITS") showPositScreen();
+  else if (was == "ALL") showAllScreen();
+  else if (was == "VIEW") showViewScreen();
+  else clearScreen();
+  drawTopStatus();
+  drawStatusLine();
+  if (key == "O" && was == "MAP") openHelpWindow();
+}
+
+// ---- the key tables ----
+
+const KeyEntry kPlainKeys[] = {
+    {'\t', [] { drawStatusLine(); }},
+    {'Q', [] { quitCommand(); }},
+    {'C', controlsMenu},
+    {'F', fileMenu},
+    {'I', inputsMenu},
+    {'M', mapMenu},
+    {'O', operationsMenu},
+    {'W', wxMenu},
+    {'A', [] { showAllScreen(); }},
+    {'L', [] { showLatestScreen(false); }},
+    {'>', [] { showLatestScreen(true); }},
+    {'P', [] { showPositScreen(); }},
+    {'H', [] { showHeardScreen(); }},
+    {'D', deleteKey},
+    {'V', [] { showViewScreen(); }},
+    {'U', [] { changeUnprotoPath(); }},
+    {'X', [] { transmitNow(); }},
+    {' ', clearMapOverlaysKey},
+    {'?', helpKey},
+    {14, netconKey},  // Ctrl-N
+    {'\r', enterKey},
+    {'G', goToTrackedKey},
+    {'+', nextStationKey},
+    {'-', previousStationKey},
+    {27, escapeKey},
+    {'4', farLeftKey},
+    {'6', farRightKey},
+    {'8', farUpKey},
+    {'2', farDownKey},
+    {'J', justSymbolsKey},
+    {'#', redrawKeepingOverlaysKey},
+    {'*', redrawKeepingOverlaysKey},
+};
+
+const KeyEntry kExtendedKeys[] = {
+    {scan::kAlt['S' - 'A'], setupMenu},
+    {scan::kAlt['B' - 'A'], [] { enterBeaconText(); }},
+    {scan::kAlt['G' - 'A'], gridReportKey},
+    {scan::kAlt['I' - 'A'], specialModeKey},
+    {scan::kPgUp, [] { if (!pageKey(-1)) zoomOutKey(); }},
+    {scan::kPgDn, [] { if (!pageKey(+1)) zoomInKey(); }},
+    {scan::kCtrlPgUp, zoomOutFarKey},
+    {'V', zoomInFarKey},  // Ctrl-PgDn: scan code 118 ("v") matched after upper-casing
+    {scan::kHome, recentreKey},
+    {scan::kEnd, endKey},
+    {scan::kF3, halveBorderRangeKey},
+    {scan::kF4, doubleBorderRangeKey},
+    {scan::kF9, fitAllStations},
+    {scan::kF1, helpKey},
+    {scan::kIns, insertKey},
+    {scan::kLeft, cursorLeftKey},
+    {scan::kRight, cursorRightKey},
+    {scan::kUp, upKey},
+    {scan::kDown, downKey},
+};
+
+bool runEntry(std::span<const KeyEntry> table, int code) {
+  for (const auto& entry : table) {
+    if (entry.code == code) {
+      entry.action();
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string upperKey(std::string key) {
+  for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return key;
+}
+
+}  // namespace
+
+void quitCommand() {
+  if (!quitWithBackup()) showResumed();
+}
+
+void dispatchKey(const std::string& rawKey) {
+  const std::string key = upperKey(rawKey);
+  app.lastKey = key;
+  if (key.size() == 1) {
+    const char ch = key[0];
+    if (ch == '1' || ch == '3' || ch == '5' || ch == '7' || ch == '9') recallPresetView(ch - '0');
+    runEntry(kPlainKeys, static_cast<unsigned char>(ch));
+    app.lastKey.clear();
+  } else if (key.size() == 2 && key[0] == '\0') {
+    runEntry(kExtendedKeys, static_cast<unsigned char>(key[1]));
+  }
+}
+
+void keyHandler() {
+  std::string key = readKey();
+  if (key.empty() && takeCloseRequest()) {
+    quitCommand();
+    return;
+  }
+  if (app.cursorReadoutPending && std::fabs(clockSeconds() - app.lastKeyTime) > 0.1f)
+    refreshCursorReadout();
+  if (key.empty()) return;
+
+  dispatchKey(key);
+  app.lastKeyTime = clockSeconds();
+  app.screenSaved = false;
+
+  if (app.netconMode != 0) {
+    printAt(24, 1, "***  CAUTION !  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***");
+    boxRows(24, 24, 0, 639, 12);
+  }
+  if (app.currentScreen != "MAP") {
+    clearSelectedStation();
+    if (app.currentScreen == "VIEW") showViewBanner();
+  }
+  const bool scrollKey = key.size() == 2 && key[0] == '\0' &&
+                         (key[1] == scan::kUp || key[1] == scan::kDown || key[1] == scan::kF1);
+  if (!scrollKey) app.helpScrolling = false;
+
+  if (app.newBulletin && std::fabs(clockSeconds() - app.bulletinAlertTime) > 10) {
+    printAt(1, 18, " NEW BULLETIN! CK B-PAGE ");
+    drawLine(132, 0, 346, static_cast<int>(14 * app.verticalScale), 13, LineShape::Box);
+    if (!app.beepsOff) {
+      playTone(200, 3);
+      playTone(700, 3);
+      playTone(1500, 3);
+    }
+    app.bulletinAlertTime = clockSeconds();
+  }
+}

@@ -1,0 +1,267 @@
+// The menu tables and what each letter does. Items of subsystems not built yet do nothing.
+#include "app/menus.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "base/app_state.h"
+#include "base/screen_frame.h"
+#include "base/station_lists.h"
+#include "files/config_file.h"
+#include "map/map_draw.h"
+#include "map/map_list.h"
+#include "map/map_view.h"
+#include "map/tracking.h"
+#include "packets/list_screens.h"
+#include "platform/console.h"
+#include "tnc/tnc_control.h"
+#include "tnc/tnc_line.h"
+#include "tnc/transmission_notice.h"
+#include "xmit/transmit_scheduler.h"
+
+namespace {
+
+void notYet() {}
+
+// FILE D: the operator's shell; afterwards the graphics mode start-up chose, and the frame.
+void dosShell() {
+  printAt(25, 1, "To return to VEXA, be sure you are in VEXA directory and type EXIT...");
+  runShell();
+  probeDisplay();
+  if (app.currentScreen == "MAP") redrawMap();
+  drawTopStatus();
+  drawStatusLine();
+}
+
+void toggle(bool& flag) { flag = !flag; }
+
+// ---- CONTROLS and CW COMMANDS ----
+
+void changeBand(bool hf) {
+  app.hfMode = hf;
+  const std::string from = hf ? "RELAY" : "NONE";
+  const std::string to = hf ? "NONE" : "RELAY";
+  bool changed = false;
+  if (app.unprotoPath.rfind(from, 0) == 0) {
+    app.unprotoPath = to;
+    changed = true;
+  }
+  if (changed || app.tncIsKam) initTnc();
+}
+
+void toggleDxCluster() {
+  if (app.dxClusterMode) {
+    app.dxClusterMode = app.cwIdEnabled = false;
+    app.beaconsShown = true;
+    app.mapView = app.savedView;
+  } else {
+    app.dxClusterMode = app.cwIdEnabled = true;
+    app.beaconsShown = false;
+    app.mapView = MapView{15, 0, 8192};
+  }
+}
+
+const MenuItem kCwItems[] = {
+    {'E', [] { app.cwIdEnabled = true; }},
+    {'D', [] { app.cwIdEnabled = false; }},
+    {'F', [] { if (app.dxClusterMode) toggle(app.cwFreqMode); }},
+    {'T', notYet},  // "test de" + call in Morse comes with the CW announcements
+    {'S', [] {
+       const std::string answer = askInPromptBox("Speed in WPM");
+       if (!answer.empty()) app.cwSpeed = static_cast<float>(leadingNumber(answer));
+     }},
+};
+const Menu kCwMenu{"CW COMMANDS", "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test", kCwItems};
+
+const MenuItem kControlsItems[] = {
+    {'B', [] { app.beaconsShown = true; app.dxClusterMode = false; }},
+    {'R', [] { toggle(app.drEnabled); }},
+    {'F', [] {
+       toggle(app.fadeEnabled);
+       if (!app.fadeEnabled) app.fadeTime = clockSeconds();
+     }},
+    {'G', [] { toggle(app.logEnabled); }},
+    {'O', [] { app.beaconsShown = false; app.dxClusterMode = false; }},
+    {'P', [] { toggle(app.positionFilter); }},
+    {'U', [] { toggle(app.uplinksEnabled); }},
+    {'X', [] { toggle(app.transmitEnabled); }},
+    {'W', [] { runMenu(kCwMenu); }},
+    {'D', toggleDxCluster},
+    {'H', [] { changeBand(true); }},
+    {'V', [] { changeBand(false); }},
+};
+const Menu kControlsMenu{
+    "CONTROLS",
+    "CONTROLS:   Bcns, DX, Fade, HF, loG, Othr, PosFil, dR, Xmt, Uplnks, VHF, cW", kControlsItems};
+
+// ---- SETUP and GPS OPTIONS ----
+
+const MenuItem kGpsItems[] = {
+    {'A', [] { app.arnavMode = true; }},
+    {'D', [] { toggle(app.dgpsMode); }},
+    {'I', [] { toggle(app.infoGga); }},
+    {'K', [] { app.streetsOutput = true; }},
+    {'T', [] { app.gpsTimeSync = true; }},
+    {'H', [] { app.hspMode = app.spmMode = true; }},
+    {'N', [] { app.hspMode = app.spmMode = app.gpsOnAux = false; }},
+    {'S', [] { app.spmMode = true; }},
+};
+const Menu kGpsMenu{"GPS OPTIONS",
+                    "GPS OPTIONS:  ARNAV, DGPS, HSP, InfoGGA, Klynas, No-GPS, SPM, Timesync",
+                    kGpsItems};
+
+const MenuItem kSetupItems[] = {
+    {'B', [] { toggle(app.beepsOff); }},
+    {'T', [] { initTnc(); }},
+    {'P', [] { enterAuxPeriods(); }},
+    {'V', [] { toggle(app.screenSaverEnabled); }},
+    {'W', notYet},  // WIDE digipeater settings come with the digipeater paths
+    {'Z', [] {
+       const std::string answer = askInPromptBox("Enter new time zone (-5 = EST)");
+       app.timeZoneHours = static_cast<float>(leadingNumber(answer));
+     }},
+    {'M', [] {
+       const std::string answer =
+           askInPromptBox("Enter your magnetic variation in degrees (W is -)");
+       app.magneticVariation = std::trunc(static_cast<float>(leadingNumber(answer)));
+       openPromptBox();
+       printText("MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All VEXA is TRUE!");
+     }},
+    {'G', [] { runMenu(kGpsMenu); }},
+    {'S', [] { writeConfig(); }},
+};
+const Menu kSetupMenu{"SETUP",
+                      "SETUP:  Beeps, GPS..., MagVar, POSrate, SAVE, TNC, scrnsaVr, WIDE, Zone",
+                      kSetupItems};
+
+// ---- FILE ----
+
+const MenuItem kFileItems[] = {
+    {'A', notYet}, {'L', notYet},  // append / load a backup
+    {'C', changeMapList},
+    {'D', dosShell},
+    {'O', [] { orderLists(); showLatestScreen(); }},
+    {'R', notYet},                 // replay a track history
+    {'S', notYet},                 // save a backup
+    {'Z', [] { zeroLists(); showLatestScreen(); }},
+};
+const Menu kFileMenu{"FILE",
+                     "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem",
+                     kFileItems};
+
+// ---- INPUTS ----
+
+const MenuItem kInputsItems[] = {
+    {'A', notYet},  // add an object at the cursor
+    {'D', notYet},  // DF bearing or signal
+    {'M', enterMyPosition},
+    {'P', notYet},  // power, height, gain
+};
+const Menu kInputsMenu{"INPUTS", "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain", kInputsItems};
+
+// ---- MAP and PLOTS ----
+
+const MenuItem kPlotsItems[] = {
+    {'C', notYet}, {'D', notYet}, {'O', notYet}, {'H', notYet}, {'N', notYet},
+    {'F', notYet}, {'G', notYet}, {'R', notYet}, {'P', notYet},
+};
+const Menu kPlotsMenu{
+    "PLOTS", "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, Ovrlay, PwrHtGn, RngRngs",
+    kPlotsItems};
+
+const MenuItem kMapItems[] = {
+    {'A', altMapCommand},  {'B', bordersCommand}, {'H', hierarchyCommand},
+    {'F', featuresMenu},   {'P', [] { runMenu(kPlotsMenu); }},
+    {'O', overlayCommand}, {'L', lockCommand},    {'S', saveViewCommand},
+};
+const Menu kMapMenu{"MAP",
+                    "MAPcmds:  Altmap, Brdrs, Features, Hrchry, Lock, Overlay, Plots, Save",
+                    kMapItems};
+
+// ---- OPERATIONS and COMM ----
+
+const MenuItem kOperationsItems[] = {
+    {'C', notYet},  // COMM submenu: the terminals
+    {'D', notYet},  // digipeater paths
+    {'F', findStation},
+    {'P', [] { sendPing(); }},
+    {'Q', [] { app.queriesToSend = 2; }},
+    {'R', notYet},  // replay tracks
+    {'U', [] { changeUnprotoPath(); }},
+};
+const Menu kOperationsMenu{
+    "OPERATIONS", "OPERATIONS:  COMM, Digipath, Find, Ping, Query, ReplayTrks, UnprotoVIA",
+    kOperationsItems};
+
+// ---- WX ----
+
+const MenuItem kWxItems[] = {
+    {'A', notYet}, {'G', notYet}, {'L', notYet},
+    {'Q', [] {
+       announceTransmission();
+       sendToTnc("?WX?");
+     }},
+    {'S', [] {
+       openPromptBox();
+       printText("Not yet implemented..");
+     }},
+    {'E', notYet},
+};
+const Menu kWxMenu{"WX", "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites",
+                   kWxItems};
+
+const Menu* const kMenus[] = {&kFileMenu,  &kInputsMenu, &kMapMenu, &kPlotsMenu,
+                              &kOperationsMenu, &kWxMenu, &kControlsMenu, &kCwMenu,
+                              &kSetupMenu, &kGpsMenu};
+
+}  // namespace
+
+std::string runMenu(const Menu& menu) {
+  const std::string answer = menuPrompt(menu.prompt);
+  if (answer.empty()) return answer;
+  for (const auto& item : menu.items) {
+    if (item.letter == answer[0]) {
+      item.action();
+      break;
+    }
+  }
+  return answer;
+}
+
+std::span<const Menu> allMenus() {
+  static const std::vector<Menu> menus = [] {
+    std::vector<Menu> v;
+    for (const Menu* m : kMenus) v.push_back(*m);
+    return v;
+  }();
+  return menus;
+}
+
+const Menu* findMenu(std::string_view name) {
+  for (const Menu* m : kMenus)
+    if (m->name == name) return m;
+  return nullptr;
+}
+
+void fileMenu() { runMenu(kFileMenu); }
+void inputsMenu() { runMenu(kInputsMenu); }
+void mapMenu() { runMenu(kMapMenu); }
+void operationsMenu() { runMenu(kOperationsMenu); }
+void wxMenu() { runMenu(kWxMenu); }
+
+void controlsMenu() {
+  drawFlagLine();
+  const std::string answer = runMenu(kControlsMenu);
+  drawFlagLine();
+  // Afterwards R or F redraws the map and P shows the POSITS list.
+  if (answer == "R" || answer == "F") redrawMap();
+}
+
+void setupMenu() {
+  runMenu(kSetupMenu);
+  blankAt(25, 1, 80);
+  drawStatusLine();
+}

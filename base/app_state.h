@@ -1,0 +1,252 @@
+// AppState: the one process-wide record of the station's working data. Every subsystem reads and
+// writes its members directly; members are grouped under the folder that owns them, each with its
+// unit, default and limit. Defined once in app_state.cpp as `app`.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "base/fixed_text.h"
+#include "base/monitor_line.h"
+
+// ---- capacities: every list is allocated once and never grows ----
+constexpr int kListSlots = 81;           // LATEST, ALL, P-list, raw headers: indexes 0..80
+constexpr int kLatestCapacity = 79;      // a full LATEST drops index 1 (78 received stations)
+constexpr int kPlistCapacity = 79;       // a full P-list drops index 1 (78 received entries)
+constexpr int kAllCapacity = 80;         // a full ALL drops index 1 (79 records)
+constexpr int kHeardHours = 26;          // heard-log hour columns 0..25
+constexpr int kHeardRows = 80;           // heard-log station rows 0..79
+constexpr int kObjectSlots = 80;         // own-object schedule, indexes 0..79
+constexpr int kOutgoingSlots = 11;       // outgoing messages 0..10
+constexpr int kIncomingSlots = 23;       // incoming messages 0..22
+constexpr int kViewRingSlots = 25;       // raw line ring 0..24 (21 slots used)
+constexpr int kBulletinSlots = 25;       // bulletin lines 0..24
+constexpr int kMailSlots = 25;           // mail ring 0..24
+constexpr int kTrackSlots = 200;         // track history / snapshot 0..199; a full history drops index 0
+constexpr int kPathSlots = 14;           // digipeater paths 0..13 (1..13 used)
+constexpr int kOverlaySlots = 38;        // overlay table 0..37
+constexpr int kHelpWindowLines = 40;     // help window lines 0..39
+constexpr int kMapListSlots = 171;       // map list 0..170
+constexpr int kMapLevels = 4;            // loaded map slots 0..3
+constexpr int kMapLabels = 100;          // labels per map slot 0..99
+constexpr int kMapVectors = 3001;        // vector points per map slot 0..3000
+constexpr int kGlyphSlots = 21;          // drawing strings of the glyph table 0..20
+constexpr int kPresetViews = 11;         // preset views 0..10 (1, 3, 5, 7, 9 used)
+
+using Record64 = FixedText<64>;
+using Record24 = FixedText<24>;
+using Record16 = FixedText<16>;
+
+// Centre latitude (north +), centre longitude (west +) in degrees, and range: the statute miles that
+// 200 pixels stand for, a power of two from 0.125 to 8192.
+struct MapView {
+  float latitude = 0;
+  float longitude = 0;
+  float range = 0;
+  bool operator==(const MapView&) const = default;
+};
+
+// A mark drawn on screen at a pixel, remembered so that it can be erased again.
+struct PixelMark {
+  int x = 0, y = 0;
+  bool set = false;  // drawn and not erased yet
+};
+
+struct AppState {
+  // ---- own station (core/, nav/) ----
+  std::string programVersion = "6.2a";  // shown in the first beacon text
+  std::string myCall = "";              // 9 columns, upper case, space padded; PList entry 0 cols 1-9
+  std::string unprotoPath = "RELAY";    // digipeater path after VIA; "NONE" = no path
+  bool hfMode = false;                  // HF operation (TNC settings, doubled delays, UTC stamps)
+  bool newUser = false;                 // set by the first-run questionnaire
+
+  // ---- ports and attached devices (tnc/) ----
+  bool tncPresent = false;           // a TNC is attached; when false nothing is sent or read on it
+  std::string portOneDevice = "TNC"; // device on the TNC port; lines dispatched only while "TNC"
+  std::string tncPort = "";          // "COM1:", "COM2:", "NONE" (or a device path, tcp:, sim)
+  std::string tncBaud = "";          // TNC port speed text
+  int tncModemControlAddress = 0;    // 1020 for COM1:, 764 for COM2:, 0 otherwise
+  bool tncIsAea = false;             // AEA TNC command set
+  bool tncIsKam = false;             // KAM TNC command set
+  std::string auxPort = "";          // second serial port or "NONE"
+  std::string auxBaud = "";          // second-port speed text
+  bool gpsOnAux = false;             // NMEA GPS receiver on the second port
+  bool wxOnAux = false;              // weather station on the second port
+  float dfOnAux = 0;                 // 0 none, -1 QZ9QZ-design DF unit, 99 Doppler Systems unit
+  bool auxReceiver600 = false;       // second-port receiver at 600 baud
+  bool spmMode = false;              // single-port mode: NMEA arrives through the TNC port
+  bool hspMode = false;              // hardware single port switched by DTR
+  bool streetsOutput = false;        // street-map position file output
+  bool arnavMode = false;            // ARNAV receiver
+  bool dgpsMode = false;             // differential GPS
+  bool infoGga = false;              // GGA sentences as info
+  bool gpsTimeSync = false;          // set the clock from the next GPS time
+  float auxRefreshPeriod = 30;       // s between reads of the second port
+  float auxTransmitPeriod = 600;     // s, longest interval of the own GPS/WX/DF position packet
+  std::string tncAlias = "";         // shown after "| MYA "; "RELAY" on VHF, "ECHO" on HF
+  std::string tncLineBuffer = "";    // bytes read from the TNC not yet returned as a line
+  std::string heldTncLines = "";     // monitor lines met in a command exchange, CR-ended, <= 2048
+
+  // ---- transmit schedule (xmit/) ----
+  float maxBeaconPeriod = 750;  // s; cap of every growing period
+  float beaconPeriod = 120;     // s; current beacon-text interval
+  float beaconDue = 0;          // clock s; next beacon-text transmission
+  float positPeriod = 30;       // s; current own-position interval
+  float positDue = 0;           // clock s; next own-position transmission
+  float objectsDue = 0;         // clock s; next pass over own objects
+  float messagesDue = 0;        // clock s; next pass over pending messages
+  int queriesToSend = 2;        // "?VEXA?" queries still to send
+  bool transmitEnabled = true;  // forced false while tncPresent is false
+  bool amtorMode = false;       // own reports in the AMTOR form
+  float lastTransmitTime = 0;   // clock s; set by the transmission announcement
+  float lastTransmitStepTime = 0;    // clock s of the last transmit step (notices midnight)
+  std::string lastPositionReport;    // the own report text sent last (kept even when not sent)
+  std::string pendingBeaconCommand;  // "BT /..." for the next beacon exchange; empty = none
+  float ownHeardTime = 0;       // clock s; an own packet last heard digipeated
+  bool ownObjectsExist = false; // own objects in the P-list (top status line "O")
+  int pendingMessages = 0;      // outgoing messages waiting (top status line "M")
+
+  // ---- modes and switches (flag line) ----
+  bool logEnabled = true;            // beacon log written
+  bool uplinksEnabled = true;        // UP: own objects sent
+  bool drEnabled = true;             // DR: dead reckoning
+  bool cwIdEnabled = false;          // Morse announcements
+  bool cwFreqMode = false;           // FREQ switch of Morse announcements in DX mode
+  float cwSpeed = 15;                // Morse words per minute
+  bool positionFilter = false;       // chooses between the two position filters
+  bool specialMode = false;          // Alt-I switch
+  bool gridReportMode = false;       // Alt-G: own position reported as a grid locator
+  bool beaconsShown = true;          // beacons (true) or other packets on the lists
+  bool dxClusterMode = false;        // DX cluster mode
+  bool fadeEnabled = true;           // fading of stations not heard recently
+  bool beepsOff = false;             // all sounds off
+  bool screenSaverEnabled = false;   // screen saver after 300 s without a key
+  float timeZoneHours = 0;           // local time minus UTC, hours
+  bool clockIsUtc = false;           // the PC clock runs on UTC
+  float magneticVariation = 0;       // whole degrees, west negative
+  float rainGaugeUnits = 0;          // 100, 10 or 0
+  float dxSpotFilter = 0;            // 1 HF, 2 VHF, 0 all
+  std::array<float, 4> weatherAlarmLimits{};  // high temp, low temp, rain alarm, wind threshold
+
+  // ---- map view and display (map/, core/) ----
+  MapView mapView{0, 0, 8192};               // the view on screen
+  MapView savedView{0, 0, 8192};             // the End key returns to it
+  float cursorLat = 0, cursorLon = 0;        // map cursor, degrees
+  std::string displayAdapter = "EGA";        // "EGA" or "CGA"
+  bool twoColour = false;                    // the 640 x 200 two-colour fallback
+  float screenCentreY = 175;                 // pixel row of the map centre; 100 on CGA
+  float verticalScale = 1;                   // 0.571429 on CGA
+  std::string currentScreen = "OTHR";        // name of the screen on display
+  std::string mapListFileName = "MAPLIST.VEX";  // map list file
+  bool mapPositionUnknown = false;           // map centre read as 0, 0
+  float borderRange = 256;                   // map border threshold (F3 halves, F4 doubles)
+  float pixelsPerDegreeY = 1;                // recomputed at every redraw
+  std::array<MapView, kPresetViews> presetViews{};  // slots 1, 3, 5, 7, 9; latitude 0 = empty
+  bool mapLocked = false;                    // MAP Lock
+  bool autoTracking = false;                 // a station is auto-tracked (top status line)
+
+  // ---- cursor, hooked station and help window (map/) ----
+  PixelMark cursorPixel;                     // where the cursor circle was last drawn
+  PixelMark highlightPixel;                  // where the last station highlight circle was drawn
+  std::string cursorText = "0000.00N/00000.00W";  // cursor position text (unknown position)
+  int stepIndex = 0;                         // P-list index of the + and - keys
+  int helpWindowTop = 0;                     // first key-window line shown; 0 = window closed
+
+  // ---- screen geometry, pixel rows computed from the text row height at start-up (core/) ----
+  int rowHeight = 14;  // pixels per text row: 14, or 8 on CGA
+
+  // ---- main loop timers (core/); clockSeconds values ----
+  float housekeepingTime = 0;    // start of the last housekeeping pass
+  float gpsPendingTime = 0;      // a GPS fix read through the TNC port set aside; 0 = none
+  float auxPollTime = 0;         // last poll of the GPS source
+  float dtrDropTime = 0;         // HSP switch dropped DTR
+  float auxReadTime = 0;         // last read of a weather station or DF unit
+  float lastLineTime = 0;        // last line read from the TNC
+  float netconTime = 0;          // last NETCON transmission
+  float pendingTncLineTime = 0;  // start of the 30 s wait of pendingTncLine
+  float channelLoadTime = 0;     // last channel-load measurement
+  float fadeTime = 0;            // fading switched off
+  int linesReceived = 0;         // TNC lines since the last channel-load measurement
+  int netconMode = 0;            // 0 off, else the index where the next NETCON search starts
+  float netconPeriod = 0;        // s, NETCON cycle period
+  bool alarmPending = false;     // proximity alarm sounding
+  bool alarmShown = false;       // alarm station brought on screen
+  int alarmIndex = -1;           // P-list index of the alarm station; -1 none
+  int hfFactor = 1;              // 2 with hfMode, else 1
+  std::string pendingTncLine;    // a line to send 30 s later; empty = none
+  bool logPending = false;       // a beacon log entry is due
+  bool cursorReadoutPending = false;  // the cursor read-out waits for a refresh
+  bool helpScrolling = false;    // a help page is being scrolled
+  bool newBulletin = false;      // a new bulletin is flagged
+  float bulletinAlertTime = 0;   // clock s of the last new-bulletin alert
+  bool screenSaved = false;      // the screen saver text is up
+  bool messageScreenShown = false;  // the message screen is up (cleared by other screens)
+
+  // ---- time stamps (nav/) ----
+  std::string stampDigits = "000000";     // DDHHMM of the last rebuild
+  std::string receiveStamp = "000000 ";   // stampDigits + space: columns 11-17 of records
+  std::string ownTimeStamp = "@000000/";  // "@" + stampDigits + "/" or "z"
+
+  // ---- station lists (packets/) ----
+  std::array<Record120, kListSlots> latestList;     // LATEST; entry 0 = own beacon record
+  int latestCount = 0;                              // entries in use 1..latestCount
+  std::array<Record120, kListSlots> allList;        // ALL, in order of receipt
+  int allCount = 0;                                 // entries in use 1..allCount
+  std::array<Record80, kListSlots> plist;           // P-list; entry 0 = own position record
+  int plistCount = 0;                               // entries in use 1..plistCount
+  std::array<Record80, kListSlots> rawHeaders;      // header of each LATEST station
+  std::array<std::array<int16_t, kHeardRows>, kHeardHours> heardLog{};  // [hour][station], held at 99
+  int heardHour = 0;                                // current heard-log hour column
+  std::array<float, kListSlots> specialMark{};      // per P-list entry: special display mark
+  std::array<float, kObjectSlots> nextSendTime{};   // own objects: clock s of the next send
+  std::array<float, kObjectSlots> sendInterval{};   // own objects: current period, s (new: 8)
+  std::array<Record80, kTrackSlots> trackHistory;   // moved P-list records
+  int trackCount = 0;                               // track-history records in use
+  std::array<Record80, kViewRingSlots> viewRing;    // the last received TNC lines
+  int trackedIndex = -1;                            // P-list index followed by the map; -1 none
+  int hookedIndex = -1;                             // P-list index hooked with the cursor; -1 none
+  int latestIndex = -1;                             // LATEST index of the last look-up; -1 none
+  int plistIndex = -1;                              // P-list index of the last look-up; -1 none
+  Record120 lastLoggedAll;                          // ALL record second to last at the last beacon log
+  bool allLogDue = false;                           // unlogged ALL records are about to be dropped
+  std::string pendingPosit;                         // P-list record candidate of the current packet
+  float positionMoved = 0;                          // result of the last movement test (2 = moved)
+
+  // ---- monitor-line dispatcher (packets/) ----
+  MonitorLine monitorLine;         // the current line, read by the handlers it is routed to
+  std::string lineTag = "Hrd:";    // tag of the current line ("Pos:", "BCN:", ...), shown on row 25
+  int viewRingIndex = 0;           // VIEW ring slot of the next line (0..20, wraps: the oldest)
+  std::string pendingLine;         // a second packet split off by the ARNAV reader
+  bool duplicatePacket = false;    // the packet's text equals the end of its station's LATEST text
+  std::string rowPreview;          // the line waiting to be shown on row 25 (DTR on)
+  std::string row25Text;           // row 25 as the dispatcher last left it
+
+  // ---- list screens (packets/) ----
+  int latestPageStart = 0;         // first index shown on LATEST, heard-log, digipeater screens
+  int plistPageStart = 0;          // first P-list index shown on POSITIONS
+  int allPageStart = 0;            // first ALL index shown on the ALL screen
+  int pageEnd = 0;                 // last list index shown on the current page
+  bool fullLines = false;          // LATEST prints whole 120-column records (the ">" key)
+  float markerX = 131, markerY = 62;  // list marker point, pixels (the heading line)
+  PixelMark markerPixel;           // where the list marker circle was last drawn
+
+  // ---- digipeater paths (xmit/) ----
+  std::array<Record64, kPathSlots> pathTable;  // stored UNPROTO paths, 1..13 used
+
+  // ---- run-time bookkeeping (core/) ----
+  std::string configFileName = "\\CFIG62.VEX";  // "\CFIG62." + extension
+  std::string currentFileName = "";             // file being opened; "COMM" after start-up
+  int lastErrorCode = 0;                        // cleared at the top of every main-loop pass
+  int errorCount = 0;                           // trapped errors since start-up
+  bool errorTrapEnabled = true;                 // off after the 888 wind-alarm entry
+  bool terminalActive = false;                  // the TNC terminal is running
+  std::string lastKey = "";                     // last key read, upper case
+  float lastKeyTime = 0;                        // clock s of the last key
+  std::string lastInput;                        // last text typed in the prompt box
+};
+
+extern AppState app;
+
+// Gives `app` its start-up values again (used at start-up and by tests).
+void resetAppState();

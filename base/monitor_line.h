@@ -1,0 +1,21 @@
+// One received monitor line split into its parts: the record the dispatcher fills for every line
+// and hands to the decoders and handlers of every subsystem.
+#pragma once
+
+#include <string>
+
+// One received line split into its parts; one instance is reused for every line. Positions are
+// 1-based character positions in `line`.
+struct MonitorLine {
+  std::string line;         // the text as read (carriage return and leading control bytes gone)
+  int lineLength = 0;       // length of line
+  int sourceLength = 0;     // characters before the ">" that ends the source field (3..9)
+  std::string sourceKey;    // source callsign without a trailing "*", padded to 10
+  std::string destPrefix;   // first two characters of the destination
+  int colonPos = 0;         // first ":" at or after column 7; the information field follows it
+  std::string pathText;     // between ">" and ":" (destination and digipeaters)
+  std::string infoText;     // the information field
+  char typeChar = ' ';      // information character 1
+  char tenthChar = ' ';     // information character 10
+  int headerEnd = 0;        // the report decoders' end of header (colonPos, or before an embedded "!")
+};

@@ -1,0 +1,4 @@
+// The Morse sender, which sends nothing yet.
+#include "base/morse.h"
+
+void sendMorse(std::string_view) {}

@@ -1,0 +1,202 @@
+// The frame around the map and list screens: top status line, status and flag lines, row 25, the
+// prompt box and the one-key menus, the channel-load meter. It writes nothing but the screen, apart
+// from app.lastKey (menus), app.lastInput (prompts), the channel-load counters and the digipeat check.
+#include "base/screen_frame.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "base/app_state.h"
+#include "base/text.h"
+#include "platform/console.h"
+
+int rowTop(int row) { return (row - 1) * app.rowHeight; }
+int rowBottom(int row) { return row * app.rowHeight - 1; }
+
+void boxRows(int firstRow, int lastRow, int x1, int x2, int colour) {
+  drawLine(x1, rowTop(firstRow), x2, rowBottom(lastRow), colour, LineShape::Box);
+}
+
+void printAt(int row, int column, std::string_view text) {
+  moveTextCursor(row, column);
+  printText(text);
+}
+
+void blankAt(int row, int column, int count) {
+  printAt(row, column, std::string(static_cast<size_t>(std::max(count, 0)), ' '));
+}
+
+// ---- the prompt box and menus ----
+
+void openPromptBox() {
+  blankAt(23, 1, 79);
+  drawLine(0, rowBottom(22), 639, rowBottom(23), 11, LineShape::Box);
+  moveTextCursor(23, 2);
+}
+
+void closePromptBox() {
+  blankAt(23, 1, 80);
+  drawLine(0, rowBottom(22), 639, rowBottom(23), 0, LineShape::Box);
+}
+
+std::string askInPromptBox(std::string_view question) {
+  openPromptBox();
+  app.lastInput = readLine(question);
+  closePromptBox();
+  return app.lastInput;
+}
+
+std::string menuPrompt(std::string_view text) {
+  std::string shown = " " + std::string(text) + " ? _" + std::string(40, ' ');
+  printAt(25, 1, shown.substr(0, 80));
+  boxRows(25, 25, 0, 639, 11);
+  // One key, at most 20 s by the plain clock difference.
+  const float start = clockSeconds();
+  std::string key;
+  while (key.empty()) {
+    key = readKey();
+    if (!key.empty()) break;
+    if (clockSeconds() - start > 20) break;
+    waitFor(0.05, [] { return keyWaiting(); });
+  }
+  if (key == "\r") key.clear();
+  app.lastKey = upperCase(key);
+  blankAt(25, 1, 80);
+  return app.lastKey;
+}
+
+void showRow25(std::string_view text, int colour) {
+  printAt(25, 1, text);
+  boxRows(25, 25, 0, 639, colour);
+}
+
+// ---- status line (row 23) and flag line (row 24) ----
+
+std::string statusLineText() {
+  std::string device = app.wxOnAux ? "| wx  " : "| TNC ";
+  if (app.dfOnAux != 0) device = "| df  ";
+  if (app.spmMode) device = "| spm ";
+  if (app.hspMode) device = "| hsp ";
+  if (app.gpsOnAux) device = "| gps ";
+  if (app.streetsOutput) device = "|strts";
+  if (app.arnavMode) device = "|arnav";
+  // The device that supplied the field is configured, so it reads in capitals.
+  std::string text = "     " + upperCase(device);
+  text += app.screenSaverEnabled ? "| SCRNSVR " : "| ScrnSvr ";
+  text += "|" + formatNumber(app.cwSpeed);
+  text += "| P-rate" + formatNumber(app.auxRefreshPeriod) + "/" + formatNumber(app.auxTransmitPeriod);
+  text += app.dgpsMode ? "|DGPS" : "|dgps";
+  text += "| MYA " + fitted(app.tncAlias, 17);
+  text += app.beepsOff ? "| beeps " : "| BEEPS ";
+  return text;
+}
+
+std::string flagLineText() {
+  if (!app.tncPresent) app.transmitEnabled = false;
+  std::string text = app.transmitEnabled ? " XMT " : " xmt ";
+  text += app.logEnabled ? "| LOG " : "| log ";
+  text += app.uplinksEnabled ? "| UP " : "| up ";
+  text += app.drEnabled ? "| DR " : "| dr ";
+  text += app.cwFreqMode ? "|FREQ" : (app.cwIdEnabled ? "| CW " : "| cw ");
+  text += app.positionFilter ? "| pfl" : "| PFL";
+  if (app.dxClusterMode) text += "| *DX* ";
+  else if (!app.beaconsShown) text += "| othr ";
+  else if (app.specialMode) text += "|*SPCL*";
+  else text += "| BCNS ";
+  text += app.hfMode ? "| HF  " : "| VHF ";
+  text += app.fadeEnabled ? "|FADE" : "|fade";
+  text += "| VIA " + fitted(app.unprotoPath, 24);
+  return text;
+}
+
+void drawFlagLine() {
+  printAt(24, 1, flagLineText());
+  boxRows(24, 24, 0, 639, 14);
+}
+
+void drawStatusLine() {
+  printAt(23, 1, statusLineText());
+  drawFlagLine();
+  boxRows(23, 23, 0, 639, 14);
+}
+
+// ---- top status line (row 1) ----
+
+std::string toGoText(float seconds) {
+  const long t = static_cast<long>(std::floor(seconds));
+  if (t < 99) return std::to_string(std::labs(t));
+  if (t < 600) return std::to_string(t / 60) + "m";
+  return ">9";
+}
+
+void drawTopStatus() {
+  const float now = clockSeconds();
+  int boxColour = 0;
+  if (app.tncPresent) {
+    boxColour = app.transmitEnabled ? 12 : 13;
+    printAt(1, 60, std::string(app.transmitEnabled ? " ToGo:" : " OFF! ") + std::string(15, ' '));
+    std::string timers = "B" + toGoText(app.beaconDue - now) + " P" + toGoText(app.positDue - now);
+    timers += app.ownObjectsExist ? " O" + toGoText(app.objectsDue - now) : std::string(4, ' ');
+    timers += app.pendingMessages > 0 ? " M" + toGoText(app.messagesDue - now) : std::string(4, ' ');
+    printAt(1, 66, timers.substr(0, 15));
+  }
+  printAt(1, 52, "At " + app.stampDigits.substr(2, 4) + (app.clockIsUtc ? "z" : " "));
+  drawLine(404, 0, 639, rowBottom(1), boxColour, LineShape::Box);
+
+  if (app.streetsOutput) blankAt(1, 18, 31);
+  if (app.autoTracking) {
+    printAt(1, 23, " AUTO-TRACK MODE IS ON ");
+    drawLine(180, 0, 354, rowBottom(1), 14, LineShape::Box);
+  }
+  if (app.gpsTimeSync) printAt(1, 17, " WAITING FOR NEXT GPS TIME... ");
+  if (app.dxClusterMode) printAt(1, 18, " DX CLUSTER MODE  IS ON  ");
+
+  // Digipeat check: after each transmission, sleep until the next one (or 15 minutes).
+  if (app.unprotoPath.size() >= 3 && app.transmitEnabled && app.tncPresent &&
+      now - app.lastTransmitTime > 12) {
+    app.lastTransmitTime = now + 900;
+    if (now - app.ownHeardTime > 18) {
+      printAt(25, 1, " VEXA did not see a DIGIpeat of your last packet...  ");
+      drawLine(1, rowTop(25), 408, rowBottom(25), 12, LineShape::Box);
+    }
+  }
+  if (app.amtorMode) {
+    printAt(1, 18, " AMTOR MODE ");
+    drawLine(132, 0, 242, rowBottom(1), 14, LineShape::Box);
+  }
+}
+
+// ---- channel load ----
+
+void measureChannelLoad() {
+  const float now = clockSeconds();
+  const float elapsed = now - app.channelLoadTime;
+  if (elapsed < 600 && elapsed > 0) {
+    const int load = static_cast<int>(std::floor(app.linesReceived * 200.0f / elapsed));
+    const int colour = load > 90 ? 12 : (load > 60 ? 14 : 10);
+    if (load > 30) {
+      printAt(25, 53, " Channel Load is at" + formatNumber(load) + "% ");
+      drawLine(416, rowTop(25), 639, rowBottom(25), colour, LineShape::Box);
+    }
+  }
+  app.channelLoadTime = now;
+  app.linesReceived = 0;
+}
+
+// ---- whole-screen notices ----
+
+void showResumed() {
+  clearScreen();
+  printLine("VEXA HAS RESUMED PROCESSING...");
+  printAt(23, 1, "Enter next VEXA command...");
+}
+
+void showViewBanner() {
+  if (app.currentScreen != "VIEW") {
+    app.currentScreen = "VIEW";
+    app.messageScreenShown = false;
+    clearScreen();
+  }
+  printAt(25, 1, "**************  VIEW MODE IS ON   *   CANCEL WITH ANY OTHER SCREEN  ************");
+  boxRows(25, 25, 0, 639, 12);
+}

@@ -1,0 +1,228 @@
+// The station list operations: find, add, delete, append, order and clear the LATEST, P-list and
+// ALL tables, the heard log's hourly tick and the track history. Writes the lists in app and the
+// current-station indexes kept here. Called by the dispatcher, the report decoders, the list
+// screens, the cursor commands and the FILE menu.
+#include "base/station_lists.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "base/morse.h"
+#include "base/screen_frame.h"
+#include "base/station_hooks.h"
+#include "platform/console.h"
+
+// Index 0..count of the first record whose columns 1-10 equal the padded key, or -1.
+template <int N>
+static int findKey(const std::array<FixedText<N>, kListSlots>& list, int count,
+                   std::string_view key) {
+  char padded[kKeyLength];
+  std::memset(padded, ' ', kKeyLength);
+  std::memcpy(padded, key.data(), std::min<size_t>(key.size(), kKeyLength));
+  const int last = std::min(count, kListSlots - 1);
+  for (int i = 0; i <= last; ++i)
+    if (std::memcmp(list[i].chars.data(), padded, kKeyLength) == 0) return i;
+  return -1;
+}
+
+// ---- heard-log rows (all hour columns move with their station) ----
+
+static void moveHeardRow(int from, int to) {
+  for (int h = 0; h < kHeardHours; ++h) app.heardLog[h][to] = app.heardLog[h][from];
+}
+static void clearHeardRow(int row) {
+  for (int h = 0; h < kHeardHours; ++h) app.heardLog[h][row] = 0;
+}
+static void swapHeardRows(int a, int b) {
+  for (int h = 0; h < kHeardHours; ++h) std::swap(app.heardLog[h][a], app.heardLog[h][b]);
+}
+
+// ---- LATEST ----
+
+int findLatest(std::string_view key) {
+  app.latestIndex = findKey(app.latestList, app.latestCount, key);
+  return app.latestIndex;
+}
+
+int addLatest(std::string_view key, std::string_view tag) {
+  app.latestCount = std::max(app.latestCount, 0) + 1;
+  if (app.latestCount >= kLatestCapacity) {
+    // A full list drops the station at index 1.
+    app.latestCount = kLatestCapacity - 1;
+    for (int i = 1; i <= app.latestCount; ++i) {
+      app.latestList[i] = app.latestList[i + 1];
+      if (!app.dxClusterMode) app.rawHeaders[i] = app.rawHeaders[i + 1];
+      moveHeardRow(i + 1, i);
+    }
+  }
+  app.latestIndex = app.latestCount;
+  const bool dxUser = tag == "DX";
+  app.latestList[app.latestIndex] =
+      makeListRecord(key, app.receiveStamp, dxUser ? kDxUserText : kNewStationText);
+  if (!app.dxClusterMode) app.rawHeaders[app.latestIndex] = Record80();
+  clearHeardRow(app.latestIndex);
+  if (!dxUser) app.lineTag = "Add:";
+  return app.latestIndex;
+}
+
+void deleteLatest(int index) {
+  if (index < 1 || index > app.latestCount) return;
+  app.latestCount -= 1;
+  if (app.pageEnd > app.latestCount) app.pageEnd = app.latestCount;
+  for (int i = index; i <= app.latestCount; ++i) {
+    app.latestList[i] = app.latestList[i + 1];
+    if (!app.dxClusterMode) app.rawHeaders[i] = app.rawHeaders[i + 1];
+    moveHeardRow(i + 1, i);
+  }
+  clearHeardRow(app.latestCount + 1);
+  if (app.latestIndex > app.latestCount) app.latestIndex = -1;
+}
+
+// ---- P-list ----
+
+int findPosit(std::string_view key) {
+  app.plistIndex = findKey(app.plist, app.plistCount, key);
+  return app.plistIndex;
+}
+
+int addPosit(std::string_view key) {
+  app.plistCount = std::max(app.plistCount, 0) + 1;
+  app.lineTag = "Add:";
+  if (app.plistCount >= kPlistCapacity) {
+    app.plistCount = kPlistCapacity;
+    deletePosit(1);
+  }
+  app.plistIndex = app.plistCount;
+  app.plist[app.plistIndex] = makeNewPosit(key, app.receiveStamp);
+  app.nextSendTime[app.plistIndex] = 0;
+  app.sendInterval[app.plistIndex] = 8;
+  app.specialMark[app.plistIndex] = 0;
+  return app.plistIndex;
+}
+
+// A marker (P-list index) after entry `index` was removed from a list now holding `count`.
+static void shiftMarker(int& marker, int index, int count) {
+  if (marker > index) marker -= 1;
+  if (marker > count) marker = -1;  // it designated the removed last entry
+}
+
+void deletePosit(int index) {
+  if (index < 1 || index > app.plistCount) return;
+  app.plistCount -= 1;
+  for (int i = index; i <= app.plistCount; ++i) {
+    app.plist[i] = app.plist[i + 1];
+    app.specialMark[i] = app.specialMark[i + 1];
+    app.nextSendTime[i] = app.nextSendTime[i + 1];
+    app.sendInterval[i] = app.sendInterval[i + 1];
+  }
+  shiftMarker(app.trackedIndex, index, app.plistCount);
+  shiftMarker(app.alarmIndex, index, app.plistCount);
+  shiftMarker(app.hookedIndex, index, app.plistCount);
+  if (app.plistIndex > app.plistCount) app.plistIndex = -1;
+}
+
+// ---- ALL ----
+
+void appendAll(std::string_view record) {
+  app.allCount = std::max(app.allCount, 0) + 1;
+  if (app.allCount >= kAllCapacity) {
+    // Records not yet in the beacon log are about to be dropped.
+    if (app.allList[1] == app.lastLoggedAll || recordEmpty(app.lastLoggedAll) || app.allList[2] == app.lastLoggedAll)
+      app.allLogDue = true;
+    app.allCount = kAllCapacity - 1;
+    for (int i = 1; i < app.allCount; ++i) app.allList[i] = app.allList[i + 1];
+  }
+  app.allList[app.allCount].assign(record);
+}
+
+void announceNewBeacon() {
+  if (!app.cwIdEnabled || app.allCount < 1) return;
+  const Record120& newest = app.allList[app.allCount];
+  printAt(25, 5, newest.trimmed());
+  std::string text(col(newest, 25, 120));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  sendMorse("de " + std::string(col(newest, 1, 9)) + text);
+}
+
+// ---- track history ----
+
+void addTrackRecord(const Record80& record) {
+  if (app.trackCount >= kTrackSlots - 2 && stationHooks().trackMemoryFull) stationHooks().trackMemoryFull();
+  if (app.trackCount >= kTrackSlots - 1) {
+    // The history file could not take the records: the oldest one goes.
+    for (int i = 1; i < app.trackCount; ++i) app.trackHistory[i] = app.trackHistory[i + 1];
+    app.trackCount -= 1;
+  }
+  app.trackCount = std::max(app.trackCount, 0) + 1;
+  app.trackHistory[app.trackCount] = record;
+}
+
+// ---- whole-list commands ----
+
+void orderLatestList() {
+  for (int i = 1; i <= app.latestCount; ++i) {
+    for (int j = i + 1; j <= app.latestCount; ++j) {
+      if (recordStamp(app.latestList[j]) < recordStamp(app.latestList[i])) {
+        std::swap(app.latestList[i], app.latestList[j]);
+        if (!app.dxClusterMode) std::swap(app.rawHeaders[i], app.rawHeaders[j]);
+        swapHeardRows(i, j);
+      }
+    }
+  }
+  app.latestIndex = -1;
+}
+
+void orderPlist() {
+  auto follow = [](int& marker, int i, int j) {
+    if (marker == i) marker = j;
+    else if (marker == j) marker = i;
+  };
+  for (int i = 1; i <= app.plistCount; ++i) {
+    for (int j = i + 1; j <= app.plistCount; ++j) {
+      if (recordStamp(app.plist[j]) < recordStamp(app.plist[i])) {
+        std::swap(app.plist[i], app.plist[j]);
+        std::swap(app.specialMark[i], app.specialMark[j]);
+        std::swap(app.nextSendTime[i], app.nextSendTime[j]);
+        std::swap(app.sendInterval[i], app.sendInterval[j]);
+        follow(app.trackedIndex, i, j);
+        follow(app.alarmIndex, i, j);
+        follow(app.hookedIndex, i, j);
+      }
+    }
+  }
+  app.plistIndex = -1;
+}
+
+void zeroLists() {
+  for (int i = 1; i <= app.latestCount; ++i) {
+    app.latestList[i] = Record120();
+    clearHeardRow(i);
+  }
+  app.latestCount = 0;
+  for (int i = 1; i <= app.plistCount; ++i) {
+    app.plist[i] = Record80();
+    app.specialMark[i] = 0;
+  }
+  app.plistCount = 0;
+  app.alarmIndex = -1;
+  app.trackedIndex = -1;
+  app.hookedIndex = -1;
+  app.allCount = 0;
+  app.heardHour = 0;
+  app.latestIndex = -1;
+  app.plistIndex = -1;
+}
+
+void advanceHeardHour() {
+  // The label is the clock's hour, the same hour the housekeeping pass compares it with.
+  const int hour = static_cast<int>(clockSeconds() / 3600) % 24;
+  app.heardHour = std::clamp(app.heardHour + 1, 1, kHeardHours - 1);
+  app.heardLog[app.heardHour][0] = static_cast<int16_t>(hour);
+  if (app.heardHour > 23) {
+    const int lastRow = std::min(std::max(app.latestCount, 0), kHeardRows - 1);
+    for (int h = 1; h <= 24; ++h)
+      for (int row = 0; row <= lastRow; ++row) app.heardLog[h][row] = app.heardLog[h + 1][row];
+    app.heardHour = 23;
+  }
+}

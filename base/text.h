@@ -1,0 +1,75 @@
+// The one set of text helpers: letter case and trailing blanks of the fixed-width texts the
+// program handles, and 1-based character positions of received lines as the monitor format counts
+// them, never reading outside the text. Header-only, no state.
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+// The text with its letters in upper case.
+inline std::string upperCase(std::string_view text) {
+  std::string s(text);
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// The text without its trailing spaces.
+inline std::string trimRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The text cut or padded with spaces to a width (the fields of screens and records).
+inline std::string fitted(std::string_view text, size_t width) {
+  std::string s(text.substr(0, std::min(text.size(), width)));
+  s.resize(width, ' ');
+  return s;
+}
+
+// ---- 1-based character positions ----
+
+// The character at a 1-based position, or 0 outside the text.
+inline char charAt(std::string_view text, int pos) {
+  return (pos >= 1 && pos <= static_cast<int>(text.size())) ? text[static_cast<size_t>(pos) - 1] : 0;
+}
+
+// Up to n characters from a 1-based position (empty outside the text).
+inline std::string_view midText(std::string_view text, int pos, int n) {
+  if (pos < 1) {
+    n += pos - 1;
+    pos = 1;
+  }
+  if (n <= 0 || pos > static_cast<int>(text.size())) return {};
+  return text.substr(static_cast<size_t>(pos) - 1, static_cast<size_t>(n));
+}
+
+// The text from a 1-based position to its end.
+inline std::string_view textFrom(std::string_view text, int pos) {
+  if (pos < 1) pos = 1;
+  if (pos > static_cast<int>(text.size())) return {};
+  return text.substr(static_cast<size_t>(pos) - 1);
+}
+
+// The last n characters (the whole text when shorter).
+inline std::string_view lastChars(std::string_view text, int n) {
+  if (n <= 0) return {};
+  return static_cast<size_t>(n) >= text.size() ? text : text.substr(text.size() - static_cast<size_t>(n));
+}
+
+// 1-based position of the first occurrence of `what` at or after `from`; 0 when none.
+inline int findFrom(std::string_view text, int from, std::string_view what) {
+  if (from < 1) from = 1;
+  if (from > static_cast<int>(text.size())) return 0;
+  const size_t at = text.find(what, static_cast<size_t>(from) - 1);
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+inline int findFrom(std::string_view text, int from, char what) {
+  return findFrom(text, from, std::string_view(&what, 1));
+}
+
+inline bool startsWith(std::string_view text, std::string_view head) {
+  return text.substr(0, head.size()) == head;
+}
+

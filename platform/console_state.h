@@ -1,0 +1,81 @@
+// Private to the platform layer: the in-memory screen, text grid, key queue, clock and the table of
+// backend operations. The window and headless backends fill the table; the shared console code uses it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+constexpr int kMaxScreenHeight = 350;
+
+// The operations that differ between the window and the headless run.
+struct Backend {
+  bool (*start)(const PlatformOptions& options);
+  void (*stop)();
+  // Waits at most `seconds` for ready(); see waitFor.
+  bool (*waitFor)(double seconds, const std::function<bool()>& ready);
+  // Seconds since 1970-01-01 00:00 of the local time zone (wall clock or virtual).
+  double (*localNow)();
+  void (*playTone)(int hertz, int ticks);
+  int (*runShell)();
+  void (*modeChanged)();  // the screen mode or size changed
+};
+
+struct TextCell {
+  char ch = ' ';
+  uint8_t foreground = 15;
+  uint8_t background = 0;
+};
+
+struct ConsoleState {
+  const Backend* backend = nullptr;  // chosen by startPlatform
+  PlatformOptions options;           // as given to startPlatform
+  ErrorHandler errorHandler = nullptr;
+
+  // screen
+  ScreenMode mode = ScreenMode::Ega16;
+  int height = 350;                                   // pixel rows of the mode
+  uint8_t pixels[kMaxScreenHeight * kScreenWidth]{};  // palette indexes
+  TextCell cells[kTextRows][kTextColumns];            // last character printed per cell
+  int cursorRow = 1, cursorColumn = 1;                // 1-based
+  int foreground = 15, background = 0;
+  bool dirty = true;  // the window needs a new frame
+  uint8_t palette[16][3]{};  // RGB shown for each index; the standard palette after a reset
+  bool paletteChanged = false;  // an index is shown in another colour than the standard one
+
+  // keyboard
+  std::deque<std::string> keys;  // keys not yet read
+  bool closeRequested = false;
+
+  // clock
+  double clockOffset = 0;  // seconds added to the backend's time (setClockTime)
+  uint32_t randomState = 1;
+
+  // sound
+  std::vector<ToneRecord> tones;  // headless record of tones played
+
+  // descriptors polled by the window backend
+  std::vector<int> watched;
+};
+
+ConsoleState& consoleState();
+// Resets the screen, keys and clock offset (start-up and tests).
+void resetConsoleState();
+// Draws one character cell from the text grid into the pixels.
+void renderCell(int row, int column);
+
+extern const Backend kHeadlessBackend;
+extern const Backend kWindowBackend;
+
+// Fonts of the PC character set: 8 x 14 cells for 640 x 350, 8 x 8 for 640 x 200 (one byte per row,
+// bit 7 leftmost).
+extern const uint8_t kFont8x14[256][14];
+extern const uint8_t kFont8x8[256][8];
+
+// Days since 1970-01-01 to year, month, day and back (proleptic Gregorian).
+void civilFromDays(long days, int& year, int& month, int& day);
+long daysFromCivil(int year, int month, int day);

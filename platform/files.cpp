@@ -1,0 +1,356 @@
+// Program file names inside the station directory, whole-file text reads and writes (CR LF written,
+// CR LF or LF read, writes atomic through a temporary file), directory listings and the input-file
+// reader. Every file the program touches goes through here.
+#include "platform/console_state.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <strings.h>
+
+namespace fs = std::filesystem;
+
+static std::string gStationDir = ".";
+
+void setStationDirectory(const std::string& dir) { gStationDir = dir.empty() ? "." : dir; }
+const std::string& stationDirectory() { return gStationDir; }
+
+// Splits "C:\MAPS\X.MAP" into its components; an empty result or a component that cannot name a
+// file inside the station directory ("..", wildcards, control characters) makes the name bad.
+static bool splitDosName(std::string_view name, std::vector<std::string>& parts) {
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+    name.remove_prefix(2);
+  std::string part;
+  auto flush = [&]() -> bool {
+    if (part.empty() || part == ".") {
+      part.clear();
+      return true;
+    }
+    if (part == "..") return false;
+    parts.push_back(part);
+    part.clear();
+    return true;
+  };
+  for (char ch : name) {
+    if (ch == '\\' || ch == '/') {
+      if (!flush()) return false;
+      continue;
+    }
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if (u < 32 || ch == '*' || ch == '?' || ch == '"' || ch == '<' || ch == '>' || ch == '|')
+      return false;
+    part += ch;
+  }
+  if (!flush()) return false;
+  // Trailing spaces are not part of a DOS name.
+  for (auto& p : parts)
+    while (!p.empty() && p.back() == ' ') p.pop_back();
+  return !parts.empty() && !parts.back().empty();
+}
+
+// The entry of dir whose name equals `name` ignoring case; the exact name wins.
+static std::string matchEntry(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(dir / name, ec)) return name;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string entryName = entry.path().filename().string();
+    if (strcasecmp(entryName.c_str(), name.c_str()) == 0) return entryName;
+  }
+  return "";
+}
+
+std::string resolveFileName(std::string_view dosName, int* code) {
+  if (code) *code = 0;
+  std::vector<std::string> parts;
+  if (!splitDosName(dosName, parts)) {
+    if (code) *code = 64;
+    return "";
+  }
+  fs::path path = gStationDir;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string found = matchEntry(path, parts[i]);
+    const bool last = i + 1 == parts.size();
+    if (found.empty() && !last) {
+      if (code) *code = 76;
+      return (path / parts[i]).string();
+    }
+    path /= found.empty() ? parts[i] : found;
+  }
+  return path.string();
+}
+
+bool fileExists(std::string_view dosName) {
+  int code = 0;
+  const std::string path = resolveFileName(dosName, &code);
+  std::error_code ec;
+  return code == 0 && fs::is_regular_file(path, ec);
+}
+
+// Resolves a name for reading or writing, reporting a bad name or missing directory.
+static std::string pathOrError(std::string_view dosName, int& code) {
+  const std::string path = resolveFileName(dosName, &code);
+  if (code) raiseError(code);
+  return path;
+}
+
+int readTextFile(std::string_view dosName, std::vector<std::string>& lines) {
+  int code = 0;
+  const std::string path = pathOrError(dosName, code);
+  if (code) return code;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    raiseError(53);
+    return 53;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    raiseError(52);
+    return 52;
+  }
+  std::vector<std::string> read;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    read.push_back(std::move(line));
+    line.clear();
+  }
+  // A DOS end-of-file mark ends the text.
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (const auto z = read[i].find('\x1a'); z != std::string::npos) {
+      read[i].erase(z);
+      read.resize(read[i].empty() ? i : i + 1);
+      break;
+    }
+  }
+  lines = std::move(read);
+  return 0;
+}
+
+static int writeLines(const std::string& path, const std::vector<std::string>& lines,
+                      std::ios::openmode mode) {
+  std::ofstream out(path, std::ios::binary | mode);
+  if (!out) return 52;
+  for (const auto& line : lines) {
+    out << line << "\r\n";
+  }
+  out.flush();
+  return out ? 0 : 52;
+}
+
+int writeTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
+  int code = 0;
+  const std::string path = pathOrError(dosName, code);
+  if (code) return code;
+  // Written beside the target and renamed over it, so a crash never leaves half a file.
+  const std::string temp = path + ".new~";
+  code = writeLines(temp, lines, std::ios::trunc);
+  std::error_code ec;
+  if (code == 0) {
+    fs::rename(temp, path, ec);
+    if (ec) code = 52;
+  }
+  if (code) {
+    fs::remove(temp, ec);
+    raiseError(code);
+  }
+  return code;
+}
+
+int appendTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
+  int code = 0;
+  const std::string path = pathOrError(dosName, code);
+  if (code) return code;
+  // A file that does not end its last line gets the line end first, so no record is glued on.
+  bool unended = false;
+  {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (in && in.tellg() > 0) {
+      in.seekg(-1, std::ios::end);
+      unended = in.get() != '\n';
+    }
+  }
+  if (unended) std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n";
+  code = writeLines(path, lines, std::ios::app);
+  if (code) raiseError(code);
+  return code;
+}
+
+int makeDirectory(std::string_view dosName) {
+  int code = 0;
+  const std::string path = pathOrError(dosName, code);
+  if (code) return code;
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return 0;
+}
+
+// DOS wildcard match without regard to case; "*.*" matches every name.
+static bool wildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || std::toupper(static_cast<unsigned char>(pattern[p])) ==
+                                  std::toupper(static_cast<unsigned char>(name[n])))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '.')) ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> listFiles(std::string_view pattern) {
+  std::string text(pattern);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  std::string dirPart, filePattern = text;
+  if (const auto slash = text.rfind('/'); slash != std::string::npos) {
+    dirPart = text.substr(0, slash);
+    filePattern = text.substr(slash + 1);
+  }
+  if (filePattern.empty()) filePattern = "*.*";
+  std::string dir = gStationDir;
+  if (!dirPart.empty()) {
+    int code = 0;
+    dir = resolveFileName(dirPart, &code);
+    if (code) return {};
+  }
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = entry.path().filename().string();
+    if (wildcardMatch(filePattern, name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// ---- shipped data ----
+
+#ifndef VEXA_DATA_DIR
+#define VEXA_DATA_DIR ""
+#endif
+
+static std::string fileContents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text;
+}
+
+std::string shippedDataDirectory(std::string_view sub, std::string_view mustHold) {
+  std::vector<fs::path> candidates;
+  if (!std::string_view(VEXA_DATA_DIR).empty()) candidates.push_back(fs::path(VEXA_DATA_DIR) / sub);
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) candidates.push_back(exe.parent_path() / ".." / "share" / "vexa" / sub);
+  for (const auto& dir : candidates) {
+    const bool holds = mustHold.empty() ? fs::is_directory(dir, ec)
+                                        : fs::is_regular_file(dir / mustHold, ec);
+    if (holds) return dir.lexically_normal().string();
+  }
+  return "";
+}
+
+int copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
+                    const std::vector<std::string>& refresh) {
+  std::error_code ec;
+  if (!fs::is_directory(sourceDir, ec)) return -1;
+  fs::create_directories(targetDir, ec);
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(sourceDir, ec))
+    if (entry.is_regular_file(ec)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  int copied = 0;
+  for (const auto& from : files) {
+    // Each component of the target path matched without regard to case, made when missing.
+    fs::path to = targetDir;
+    const fs::path relative = fs::relative(from, sourceDir, ec);
+    for (auto part = relative.begin(); part != relative.end(); ++part) {
+      const std::string found = matchEntry(to, part->string());
+      to /= found.empty() ? part->string() : found;
+      if (std::next(part) != relative.end()) fs::create_directories(to, ec);
+    }
+    const bool wanted = std::find(refresh.begin(), refresh.end(), relative.string()) != refresh.end();
+    if (fs::exists(to, ec) && !(wanted && fileContents(from) != fileContents(to))) continue;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) return -1;
+    ++copied;
+  }
+  return copied;
+}
+
+// ---- the input-file reader ----
+
+int openInputFile(InputFile& file, std::string_view dosName) {
+  file = InputFile{};
+  const int code = readTextFile(dosName, file.lines);
+  file.open = code == 0;
+  return code;
+}
+
+static bool atEnd(InputFile& file) {
+  if (!file.open || file.line >= file.lines.size()) {
+    raiseError(62);
+    return true;
+  }
+  return false;
+}
+
+std::string readWholeLine(InputFile& file) {
+  if (atEnd(file)) return "";
+  std::string text = file.lines[file.line].substr(std::min(file.pos, file.lines[file.line].size()));
+  ++file.line;
+  file.pos = 0;
+  return text;
+}
+
+// Takes one item of the current line ending at one of the stop characters; a line used up moves on.
+static std::string takeItem(InputFile& file, std::string_view stops) {
+  if (atEnd(file)) return "";
+  const std::string& line = file.lines[file.line];
+  size_t p = file.pos;
+  while (p < line.size() && line[p] == ' ') ++p;
+  size_t end = p;
+  while (end < line.size() && stops.find(line[end]) == std::string_view::npos) ++end;
+  std::string item = line.substr(p, end - p);
+  // Skip the separator and any spaces before a comma that follows.
+  size_t next = end;
+  while (next < line.size() && line[next] == ' ') ++next;
+  if (next < line.size() && line[next] == ',') ++next;
+  if (next >= line.size()) {
+    ++file.line;
+    file.pos = 0;
+  } else {
+    file.pos = next;
+  }
+  while (!item.empty() && item.back() == ' ') item.pop_back();
+  return item;
+}
+
+std::string readField(InputFile& file) { return takeItem(file, ","); }
+
+float readNumber(InputFile& file) {
+  const std::string item = takeItem(file, " ,");
+  return item.empty() ? 0.0f : std::strtof(item.c_str(), nullptr);
+}
+
+void skipRestOfLine(InputFile& file) {
+  if (file.open && file.pos > 0 && file.line < file.lines.size()) {
+    ++file.line;
+    file.pos = 0;
+  }
+}

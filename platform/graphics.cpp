@@ -1,0 +1,190 @@
+// Graphics primitives on the in-memory screen: points, styled lines, boxes, circles and arcs with
+// aspect, and flood fill. Everything is clipped at the screen edge. Map, symbol and frame code call them.
+#include "platform/console_state.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <vector>
+
+static uint8_t paintColour(int colour) {
+  colour &= 15;
+  if (consoleState().mode == ScreenMode::Cga2 && colour != 0) return 15;
+  return static_cast<uint8_t>(colour);
+}
+
+void setPoint(int x, int y, int colour) {
+  ConsoleState& c = consoleState();
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= c.height) return;
+  c.pixels[y * kScreenWidth + x] = paintColour(colour);
+  c.dirty = true;
+}
+
+int getPoint(int x, int y) {
+  const ConsoleState& c = consoleState();
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= c.height) return -1;
+  return c.pixels[y * kScreenWidth + x];
+}
+
+// Bresenham; the style mask's bit 15 is the first pixel and the pattern repeats every 16 pixels.
+static void plainLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int step = 0;
+  for (;;) {
+    if (style & (0x8000 >> (step & 15))) setPoint(x1, y1, colour);
+    ++step;
+    if (x1 == x2 && y1 == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+    // Far outside the screen a line is only walked until it can no longer come back.
+    if ((x1 < -4096 && sx < 0) || (x1 > 4096 && sx > 0) || (y1 < -4096 && sy < 0) ||
+        (y1 > 4096 && sy > 0))
+      break;
+  }
+}
+
+// Cuts a line to a rectangle a little larger than the screen (Liang-Barsky), so huge map coordinates
+// cost nothing. Returns false when nothing is left.
+static bool clipLine(double& x1, double& y1, double& x2, double& y2) {
+  const double xmin = -1, ymin = -1, xmax = kScreenWidth, ymax = consoleState().height;
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      if (t > t0) t0 = t;
+    } else {
+      if (t < t0) return false;
+      if (t < t1) t1 = t;
+    }
+  }
+  const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
+  x2 = x1 + t1 * dx;
+  y2 = y1 + t1 * dy;
+  x1 = nx1;
+  y1 = ny1;
+  return true;
+}
+
+void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint16_t style) {
+  if (shape == LineShape::FilledBox) {
+    const ConsoleState& c = consoleState();
+    int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), c.height - 1);
+    if (left > right) return;
+    for (int y = top; y <= bottom; ++y) drawLine(left, y, right, y, colour);
+    return;
+  }
+  if (shape == LineShape::Box) {
+    drawLine(x1, y1, x2, y1, colour, LineShape::Line, style);
+    drawLine(x2, y1, x2, y2, colour, LineShape::Line, style);
+    drawLine(x2, y2, x1, y2, colour, LineShape::Line, style);
+    drawLine(x1, y2, x1, y1, colour, LineShape::Line, style);
+    return;
+  }
+  // Solid horizontal lines (boxes, frames, row rules) are filled as one span.
+  if (y1 == y2 && style == 0xFFFF) {
+    ConsoleState& c = consoleState();
+    if (y1 < 0 || y1 >= c.height) return;
+    const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    if (left > right) return;
+    std::memset(&c.pixels[y1 * kScreenWidth + left], paintColour(colour), right - left + 1);
+    c.dirty = true;
+    return;
+  }
+  double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2;
+  if (!clipLine(fx1, fy1, fx2, fy2)) return;
+  plainLine(static_cast<int>(std::lround(fx1)), static_cast<int>(std::lround(fy1)),
+            static_cast<int>(std::lround(fx2)), static_cast<int>(std::lround(fy2)), colour, style);
+}
+
+double defaultAspect() {
+  // Square pixels would give 1; the 640 x 350 screen shows 4:3, so y pixels are taller.
+  return (4.0 / 3.0) * screenHeight() / kScreenWidth;
+}
+
+void drawCircle(int x, int y, int radius, int colour, double startAngle, double endAngle,
+                double aspect) {
+  constexpr double kTwoPi = 6.283185307179586;
+  if (aspect < 0) aspect = defaultAspect();
+  // Radius is along x when aspect < 1, along y otherwise.
+  double rx = radius, ry = radius * aspect;
+  if (aspect > 1) {
+    ry = radius;
+    rx = radius / aspect;
+  }
+  const bool fullCircle = startAngle == 0 && endAngle == 0;
+  double a0 = std::fabs(startAngle), a1 = std::fabs(endAngle);
+  if (fullCircle) {
+    a0 = 0;
+    a1 = kTwoPi;
+  }
+  if (a1 < a0) a1 += kTwoPi;
+  // Enough steps that neighbouring points touch.
+  const int steps = std::max(16, static_cast<int>(std::ceil((a1 - a0) * std::max(rx, ry) * 1.5)));
+  int lastX = 0, lastY = 0;
+  for (int i = 0; i <= steps; ++i) {
+    const double a = a0 + (a1 - a0) * i / steps;
+    const int px = x + static_cast<int>(std::lround(rx * std::cos(a)));
+    const int py = y - static_cast<int>(std::lround(ry * std::sin(a)));
+    if (i > 0 && (px != lastX || py != lastY)) drawLine(lastX, lastY, px, py, colour);
+    if (i == 0) setPoint(px, py, colour);
+    lastX = px;
+    lastY = py;
+  }
+  // A negative angle also draws the radius to that end of the arc.
+  auto radiusTo = [&](double a) {
+    drawLine(x, y, x + static_cast<int>(std::lround(rx * std::cos(a))),
+             y - static_cast<int>(std::lround(ry * std::sin(a))), colour);
+  };
+  if (!fullCircle && startAngle < 0) radiusTo(a0);
+  if (!fullCircle && endAngle < 0) radiusTo(a1);
+}
+
+// Scanline fill of the region around (x, y) bounded by pixels of borderColour.
+void floodFill(int x, int y, int fillColour, int borderColour) {
+  ConsoleState& c = consoleState();
+  const uint8_t fill = paintColour(fillColour), border = paintColour(borderColour);
+  auto open = [&](int px, int py) {
+    const uint8_t v = c.pixels[py * kScreenWidth + px];
+    return v != border && v != fill;
+  };
+  if (getPoint(x, y) < 0 || !open(x, y)) return;
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  while (!stack.empty()) {
+    auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (!open(sx, sy)) continue;
+    int left = sx, right = sx;
+    while (left > 0 && open(left - 1, sy)) --left;
+    while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
+    for (int px = left; px <= right; ++px) c.pixels[sy * kScreenWidth + px] = fill;
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= c.height) continue;
+      bool inRun = false;
+      for (int px = left; px <= right; ++px) {
+        const bool o = open(px, ny);
+        if (o && !inRun) stack.emplace_back(px, ny);
+        inRun = o;
+      }
+    }
+  }
+  c.dirty = true;
+}

@@ -1,0 +1,354 @@
+// The headless backend and its script runner: a virtual clock, the script's keys and port bytes, and
+// the outputs (screen, sent, png). The program pulls the next script step whenever it would wait, so
+// a run needs no threads and every timer runs in virtual time. Used by `--headless` and every test.
+#include "platform/console_state.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+static const char* const kCp437High[128] = {
+    "\xc3\x87", "\xc3\xbc", "\xc3\xa9", "\xc3\xa2", "\xc3\xa4", "\xc3\xa0", "\xc3\xa5", "\xc3\xa7",
+    "\xc3\xaa", "\xc3\xab", "\xc3\xa8", "\xc3\xaf", "\xc3\xae", "\xc3\xac", "\xc3\x84", "\xc3\x85",
+    "\xc3\x89", "\xc3\xa6", "\xc3\x86", "\xc3\xb4", "\xc3\xb6", "\xc3\xb2", "\xc3\xbb", "\xc3\xb9",
+    "\xc3\xbf", "\xc3\x96", "\xc3\x9c", "\xc2\xa2", "\xc2\xa3", "\xc2\xa5", "\xe2\x82\xa7", "\xc6\x92",
+    "\xc3\xa1", "\xc3\xad", "\xc3\xb3", "\xc3\xba", "\xc3\xb1", "\xc3\x91", "\xc2\xaa", "\xc2\xba",
+    "\xc2\xbf", "\xe2\x8c\x90", "\xc2\xac", "\xc2\xbd", "\xc2\xbc", "\xc2\xa1", "\xc2\xab", "\xc2\xbb",
+    "\xe2\x96\x91", "\xe2\x96\x92", "\xe2\x96\x93", "\xe2\x94\x82", "\xe2\x94\xa4", "\xe2\x95\xa1", "\xe2\x95\xa2", "\xe2\x95\x96",
+    "\xe2\x95\x95", "\xe2\x95\xa3", "\xe2\x95\x91", "\xe2\x95\x97", "\xe2\x95\x9d", "\xe2\x95\x9c", "\xe2\x95\x9b", "\xe2\x94\x90",
+    "\xe2\x94\x94", "\xe2\x94\xb4", "\xe2\x94\xac", "\xe2\x94\x9c", "\xe2\x94\x80", "\xe2\x94\xbc", "\xe2\x95\x9e", "\xe2\x95\x9f",
+    "\xe2\x95\x9a", "\xe2\x95\x94", "\xe2\x95\xa9", "\xe2\x95\xa6", "\xe2\x95\xa0", "\xe2\x95\x90", "\xe2\x95\xac", "\xe2\x95\xa7",
+    "\xe2\x95\xa8", "\xe2\x95\xa4", "\xe2\x95\xa5", "\xe2\x95\x99", "\xe2\x95\x98", "\xe2\x95\x92", "\xe2\x95\x93", "\xe2\x95\xab",
+    "\xe2\x95\xaa", "\xe2\x94\x98", "\xe2\x94\x8c", "\xe2\x96\x88", "\xe2\x96\x84", "\xe2\x96\x8c", "\xe2\x96\x90", "\xe2\x96\x80",
+    "\xce\xb1", "\xc3\x9f", "\xce\x93", "\xcf\x80", "\xce\xa3", "\xcf\x83", "\xc2\xb5", "\xcf\x84",
+    "\xce\xa6", "\xce\x98", "\xce\xa9", "\xce\xb4", "\xe2\x88\x9e", "\xcf\x86", "\xce\xb5", "\xe2\x88\xa9",
+    "\xe2\x89\xa1", "\xc2\xb1", "\xe2\x89\xa5", "\xe2\x89\xa4", "\xe2\x8c\xa0", "\xe2\x8c\xa1", "\xc3\xb7", "\xe2\x89\x88",
+    "\xc2\xb0", "\xe2\x88\x99", "\xc2\xb7", "\xe2\x88\x9a", "\xe2\x81\xbf", "\xc2\xb2", "\xe2\x96\xa0", "\xc2\xa0",
+};
+
+namespace {
+
+struct ScriptRun {
+  std::unique_ptr<std::istream> owned;  // the script file
+  std::istream* in = nullptr;           // the script (file or standard input); null = no script
+  std::optional<std::string> next;      // the command read ahead and not yet done
+  double virtualNow = 0;                // local seconds since 1970 (virtual clock)
+  double waitLeft = 0;                  // seconds of the current `wait` still to run
+  bool realtime = false;                // real clock; waits really wait
+  bool programEnded = false;
+  std::string input[3];                 // script bytes for channels 1 and 2
+  std::string output[3];                // bytes the program sent on channels 1 and 2
+};
+
+ScriptRun gRun;
+bool scriptAttached = false;  // a script drives this run
+
+double wallNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return static_cast<double>(ts.tv_sec) + local.tm_gmtoff + ts.tv_nsec / 1e9;
+}
+
+double currentTime() { return gRun.realtime ? wallNow() : gRun.virtualNow; }
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+// Next command line, skipping blanks and comments; empty optional at the end of the script.
+std::optional<std::string> peekCommand() {
+  if (gRun.next) return gRun.next;
+  if (!gRun.in) return std::nullopt;
+  std::string line;
+  while (std::getline(*gRun.in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t p = 0;
+    while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+    if (p == line.size() || line[p] == '#') continue;
+    gRun.next = line.substr(p);
+    return gRun.next;
+  }
+  gRun.in = nullptr;
+  return std::nullopt;
+}
+
+void splitCommand(const std::string& line, std::string& verb, std::string& rest) {
+  const auto space = line.find(' ');
+  verb = line.substr(0, space);
+  rest = space == std::string::npos ? "" : line.substr(space + 1);
+}
+
+bool parseClock(const std::string& text, double& seconds) {
+  int y, mo, d, h, mi, s;
+  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return false;
+  seconds = daysFromCivil(y, mo, d) * 86400.0 + h * 3600.0 + mi * 60.0 + s;
+  return true;
+}
+
+std::string unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char e = text[++i];
+    if (e == 'r') out += '\r';
+    else if (e == 'n') out += '\n';
+    else if (e == '\\') out += '\\';
+    else if (e == 'x' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += '\\';
+      out += e;
+    }
+  }
+  return out;
+}
+
+// The key a script names: one character, or a name such as Enter, F5, Ctrl-PgUp, Alt-S, Ctrl-C.
+std::optional<std::string> namedKey(const std::string& name) {
+  if (name.size() == 1) return name;
+  static const struct {
+    const char* name;
+    int code;  // > 0 plain byte, < 0 extended scan code
+  } kNames[] = {
+      {"Enter", 13},           {"Esc", 27},          {"Tab", 9},
+      {"Backspace", 8},        {"Space", 32},        {"Up", -scan::kUp},
+      {"Down", -scan::kDown},  {"Left", -scan::kLeft}, {"Right", -scan::kRight},
+      {"PgUp", -scan::kPgUp},  {"PgDn", -scan::kPgDn}, {"Home", -scan::kHome},
+      {"End", -scan::kEnd},    {"Ins", -scan::kIns},  {"Del", -scan::kDel},
+      {"Ctrl-PgUp", -scan::kCtrlPgUp}, {"Ctrl-PgDn", -scan::kCtrlPgDn},
+  };
+  for (const auto& k : kNames) {
+    if (name == k.name) return k.code > 0 ? std::string(1, static_cast<char>(k.code)) : extendedKey(-k.code);
+  }
+  if (name.size() >= 2 && name[0] == 'F') {
+    const int n = std::atoi(name.c_str() + 1);
+    if (n >= 1 && n <= 10 && name.find_first_not_of("0123456789", 1) == std::string::npos)
+      return extendedKey(scan::kF1 + n - 1);
+  }
+  const auto letterOf = [&](size_t prefix) -> int {
+    if (name.size() != prefix + 1) return -1;
+    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(name[prefix])));
+    return (ch >= 'A' && ch <= 'Z') ? ch - 'A' : -1;
+  };
+  if (name.rfind("Ctrl-", 0) == 0 && letterOf(5) >= 0) return std::string(1, static_cast<char>(letterOf(5) + 1));
+  if (name.rfind("Alt-", 0) == 0 && letterOf(4) >= 0) return extendedKey(scan::kAlt[letterOf(4)]);
+  return std::nullopt;
+}
+
+void printScreen() {
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string text = trimRight(textRowText(row));
+    std::string shown;
+    for (char ch : text) {
+      const unsigned char u = static_cast<unsigned char>(ch);
+      if (u >= 128) shown += kCp437High[u - 128];
+      else if (u < 32) shown += ' ';
+      else shown += ch;
+    }
+    std::printf("%02d|%s\n", row, shown.c_str());
+  }
+  std::fflush(stdout);
+}
+
+void printSent() {
+  std::string& bytes = gRun.output[1];
+  std::string line;
+  auto flushLine = [&]() {
+    std::printf("> %s\n", line.c_str());
+    line.clear();
+  };
+  for (char ch : bytes) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if (ch == '\r') {
+      flushLine();
+    } else if (u < 32) {
+      line += '^';
+      line += static_cast<char>(u + 64);
+    } else if (u >= 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      line += hex;
+    } else {
+      line += ch;
+    }
+  }
+  if (!line.empty()) flushLine();
+  bytes.clear();
+  std::fflush(stdout);
+}
+
+bool isOutputVerb(const std::string& verb) {
+  return verb == "screen" || verb == "sent" || verb == "png";
+}
+
+void runOutput(const std::string& verb, const std::string& rest) {
+  if (verb == "screen") printScreen();
+  else if (verb == "sent") printSent();
+  else if (verb == "png") {
+    if (savePng(rest) != 0) std::fprintf(stderr, "vexa: cannot write %s\n", rest.c_str());
+  }
+}
+
+// Runs one input or wait command.
+void runInput(const std::string& verb, const std::string& rest) {
+  ConsoleState& c = consoleState();
+  if (verb == "tnc") gRun.input[1] += unescape(rest) + "\r\n";
+  else if (verb == "aux") gRun.input[2] += unescape(rest) + "\r\n";
+  else if (verb == "tncraw") gRun.input[1] += unescape(rest);
+  else if (verb == "auxraw") gRun.input[2] += unescape(rest);
+  else if (verb == "key") {
+    if (auto k = namedKey(rest)) c.keys.push_back(*k);
+    else std::fprintf(stderr, "vexa: script: unknown key '%s'\n", rest.c_str());
+  } else if (verb == "type" || verb == "line") {
+    for (char ch : rest) c.keys.emplace_back(1, ch);
+    if (verb == "line") c.keys.emplace_back("\r");
+  } else if (verb == "wait") {
+    gRun.waitLeft = std::max(0.0, std::atof(rest.c_str()));
+  } else if (verb == "clock") {
+    std::fprintf(stderr, "vexa: script: clock must come before any other command\n");
+  } else {
+    std::fprintf(stderr, "vexa: script: unknown command '%s'\n", verb.c_str());
+  }
+}
+
+void sleepOrPoll(double seconds) {
+  if (seconds <= 0) return;
+  std::vector<pollfd> fds;
+  for (int fd : consoleState().watched) fds.push_back({fd, POLLIN, 0});
+  poll(fds.data(), fds.size(), static_cast<int>(std::ceil(seconds * 1000)));
+}
+
+bool headlessWaitFor(double seconds, const std::function<bool()>& ready) {
+  const double deadline = currentTime() + seconds;
+  for (;;) {
+    if (ready()) return true;
+    const double now = currentTime();
+    if (gRun.waitLeft > 0) {
+      const double step = std::min(gRun.waitLeft, deadline - now);
+      if (step <= 0) return false;
+      if (gRun.realtime) {
+        sleepOrPoll(std::min(step, 0.05));
+        const double ran = currentTime() - now;
+        gRun.waitLeft -= std::max(ran, 0.0);
+      } else {
+        gRun.virtualNow += step;
+        gRun.waitLeft -= step;
+      }
+      continue;
+    }
+    const auto command = peekCommand();
+    if (!command) {
+      if (scriptAttached) endProgram(0);  // the end of the script ends the run
+      // Without a script (tests driving the platform directly) a wait only passes time.
+      if (deadline <= now) return false;
+      if (gRun.realtime) sleepOrPoll(std::min(deadline - now, 0.05));
+      else gRun.virtualNow = deadline;
+      continue;
+    }
+    std::string verb, rest;
+    splitCommand(*command, verb, rest);
+    if (isOutputVerb(verb) && keyWaiting()) {
+      // The program takes its queued keys first; this wait is its own.
+      if (deadline <= now) return false;
+      if (gRun.realtime) sleepOrPoll(std::min(deadline - now, 0.05));
+      else gRun.virtualNow = deadline;
+      continue;
+    }
+    gRun.next.reset();
+    if (verb == "quit") {
+      gRun.in = nullptr;
+      endProgram(0);
+    }
+    if (isOutputVerb(verb)) runOutput(verb, rest);
+    else runInput(verb, rest);
+  }
+}
+
+bool headlessStart(const PlatformOptions& options) {
+  gRun = ScriptRun{};
+  gRun.realtime = options.realtime;
+  double start = daysFromCivil(2026, 1, 15) * 86400.0 + 12 * 3600.0;
+  if (!options.startClock.empty() && !parseClock(options.startClock, start)) {
+    std::fprintf(stderr, "vexa: bad clock '%s'\n", options.startClock.c_str());
+    return false;
+  }
+  scriptAttached = !options.scriptPath.empty();
+  if (options.scriptPath == "-") {
+    gRun.in = &std::cin;
+  } else if (scriptAttached) {
+    gRun.owned = std::make_unique<std::ifstream>(options.scriptPath);
+    if (!*gRun.owned) {
+      std::fprintf(stderr, "vexa: cannot read script %s\n", options.scriptPath.c_str());
+      return false;
+    }
+    gRun.in = gRun.owned.get();
+  }
+  // Leading clock commands set the start time.
+  while (auto command = peekCommand()) {
+    std::string verb, rest;
+    splitCommand(*command, verb, rest);
+    if (verb != "clock") break;
+    if (!parseClock(rest, start)) {
+      std::fprintf(stderr, "vexa: script: bad clock '%s'\n", rest.c_str());
+      return false;
+    }
+    gRun.next.reset();
+  }
+  gRun.virtualNow = start;
+  return true;
+}
+
+void headlessStop() {}
+
+double headlessNow() { return currentTime(); }
+
+void headlessTone(int hertz, int ticks) { consoleState().tones.push_back({hertz, ticks}); }
+
+int headlessShell() { return 0; }
+
+}  // namespace
+
+const Backend kHeadlessBackend = {headlessStart, headlessStop, headlessWaitFor, headlessNow,
+                                  headlessTone,  headlessShell, nullptr};
+
+std::string& scriptInput(int channel) { return gRun.input[channel == 2 ? 2 : 1]; }
+std::string& scriptOutput(int channel) { return gRun.output[channel == 2 ? 2 : 1]; }
+bool scriptRunActive() { return scriptAttached && platformIsHeadless(); }
+
+void finishScript() {
+  if (!scriptRunActive()) return;
+  gRun.programEnded = true;
+  gRun.waitLeft = 0;
+  while (auto command = peekCommand()) {
+    gRun.next.reset();
+    std::string verb, rest;
+    splitCommand(*command, verb, rest);
+    if (verb == "quit") break;
+    if (isOutputVerb(verb)) runOutput(verb, rest);
+  }
+}
+
+bool setVirtualClock(const std::string& when) {
+  double seconds = 0;
+  if (!parseClock(when, seconds)) return false;
+  gRun.virtualNow = seconds;
+  consoleState().clockOffset = 0;
+  return true;
+}
+
+void advanceVirtualClock(double seconds) { gRun.virtualNow += seconds; }

@@ -1,0 +1,67 @@
+// The serial ports: the TNC port (channel 1, 2048-byte receive buffer) and the second port
+// (channel 2, 1024 bytes), and the primitive operations every subsystem uses on them. The only code
+// that touches termios and sockets sits behind this header; the TNC line reader built on them is
+// in tnc/tnc_line.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+constexpr int kTncChannel = 1;
+constexpr int kAuxChannel = 2;
+constexpr int kTncBufferSize = 2048;
+constexpr int kAuxBufferSize = 1024;
+constexpr float kReopenSeconds = 3;  // a failed device is tried again at most this often
+
+enum class PortKind { None, Script, Device, Tcp, Sim };
+
+// Opens a channel on a port text: "COM1:"/"COM2:" (mapped to devices), a device path, "tcp:HOST:PORT",
+// "sim" (the simulated TNC, options "sim:noecho", "sim:noreply", "sim:traffic=FILE"), "script" (the
+// script's loopback port) or "NONE"; in a script run the TNC channel is the script's port unless
+// the --tnc option named another. A device that cannot be opened reports 57 and is retried every
+// kReopenSeconds. Start-up (openPorts) calls it once per channel. Returns 0 or an error code.
+int portOpen(int channel, const std::string& portText, const std::string& baud);
+void portClose(int channel);
+PortKind portKind(int channel);
+// Whether the channel's device is open now (false while a failed device waits to be reopened).
+bool portConnected(int channel);
+
+// Bytes waiting in the channel's receive buffer. Every call first moves what the device has into
+// the buffer (an overflow reports 69 and keeps the newest bytes) and retries a failed device when its
+// time has come; never waits. Called by the main loop every pass and by the readers.
+long bytesWaiting(int channel);
+// Takes n waiting bytes (fewer when fewer wait).
+std::string readBytes(int channel, long n);
+// Writes bytes to the channel (in a script run also kept for the script's `sent`). May wait briefly
+// while a slow device drains its output.
+void writeBytes(int channel, std::string_view bytes);
+// Modem control register of a channel: bit 0 DTR, bit 1 RTS. On a real serial device these are the
+// device's lines; on other ports a register kept in memory.
+int readModemControl(int channel);
+void writeModemControl(int channel, int bits);
+
+// The simulated TNC ("sim" port texts) is program code above this layer; it installs its
+// operations here once (start-up, tests) and the channel table drives it like a device.
+struct SimulatedPort {
+  void* (*open)(std::string_view options, std::string& error);  // options after "sim:"
+  void (*write)(void* peer, std::string_view bytes);             // bytes from the program
+  std::string (*take)(void* peer);  // bytes the peer sent since the last take (never waits)
+  void (*close)(void* peer);
+};
+void installSimulatedPort(const SimulatedPort& operations);
+// The simulated TNC open on a channel, or null.
+void* simulatedPortOn(int channel);
+
+// Port texts given on the command line: --tnc replaces the configured TNC port text; --com1/--com2
+// name the devices behind "COM1:" and "COM2:" (else $VEXA_COM1/$VEXA_COM2, else /dev/ttyS0, S1).
+void setTncPortOverride(const std::string& portText);
+// The TNC port text in use: the --tnc text when one was given, else the configured one.
+std::string tncPortText(const std::string& configured);
+void setComDevice(int number, const std::string& device);
+// The device a port text stands for: "/dev/ttyS0" for "COM1:", the path itself for a path.
+std::string comDevicePath(const std::string& portText);
+
+// One line from the second port up to its carriage return (which is taken but not returned); the
+// line feed of the previous line end stays at its front. Waits for the carriage return at most
+// 2 s and then returns what came. Used by the GPS, weather and DF readers.
+std::string readAuxLine();
