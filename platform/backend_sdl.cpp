@@ -22,11 +22,9 @@
 
 namespace {
 
-constexpr double kTickSeconds = 1.0 / 18.2;
 constexpr double kMaxPollSeconds = 0.05;  // longest sleep between looks at the window's events
 constexpr int kToneRate = 22050;          // samples per second asked of the audio device
 constexpr int16_t kToneVolume = 2500;     // square-wave amplitude, of 32767
-constexpr double kMaxQueuedSeconds = 60;  // tones beyond a minute of queued sound are dropped
 constexpr double kAudioIdleClose = 2;     // s of empty queue before the device is closed
 
 struct Window {
@@ -306,15 +304,15 @@ void closeIdleAudio() {
   }
 }
 
-void windowTone(int hertz, int ticks) {
+void windowTone(int hertz, double ticks) {
   Window& w = gWindow;
   if (ticks <= 0 || !openAudioDevice()) return;
   const double queued = SDL_GetQueuedAudioSize(w.audio) / (2.0 * w.audioRate);
-  if (queued > kMaxQueuedSeconds) return;
-  const size_t count = static_cast<size_t>(std::lround(ticks * kTickSeconds * w.audioRate));
+  if (queued > kMaxQueuedToneSeconds) return;
+  const size_t count = static_cast<size_t>(std::lround(ticks / kTicksPerSecond * w.audioRate));
   std::vector<int16_t> samples(count, 0);
-  // Frequencies past half the sample rate cannot be played: they are silence, like hertz 0.
-  if (hertz > 0 && hertz < w.audioRate / 2) {
+  // Frequencies past half the sample rate cannot be played: they are silence too.
+  if (!toneIsSilent(hertz) && hertz < w.audioRate / 2) {
     const double step = static_cast<double>(hertz) / w.audioRate;
     for (auto& sample : samples) {
       sample = w.tonePhase < 0.5 ? kToneVolume : static_cast<int16_t>(-kToneVolume);

@@ -36,7 +36,7 @@ float clockSeconds() {
   double s = std::fmod(t, 86400.0);
   if (s < 0) s += 86400.0;
   // The PC timer ticks 18.2 times a second.
-  s = std::floor(s * 18.2) / 18.2;
+  s = std::floor(s * kTicksPerSecond) / kTicksPerSecond;
   return static_cast<float>(s);
 }
 

@@ -119,14 +119,23 @@ std::string readLine(std::string_view prompt, int maxLength = 78);
 
 // ---- sound ----
 
-// A tone of hertz for ticks of 1/18.2 s, queued behind earlier tones; never blocks.
-void playTone(int hertz, int ticks);
+constexpr double kTicksPerSecond = 18.2;  // the PC timer: clock resolution and the unit of tones
+
+// A tone of hertz for ticks of 1/18.2 s (fractions of a tick too), queued behind earlier tones;
+// never blocks. A tone more than a minute of queued sound away is dropped. Frequencies of 0 and
+// from kSilentHertz up are silences: they take their time in the queue but are not heard.
+constexpr int kSilentHertz = 20000;
+void playTone(int hertz, double ticks);
 void beep();
 struct ToneRecord {
   int hertz;
-  int ticks;
+  double ticks;  // as the program asked for it
+  double start;  // s since start-up when it began (behind the sound queued before it)
 };
-std::vector<ToneRecord> takeRecordedTones();  // headless: tones played since the last call
+// Headless: the tones heard since the last call, oldest first. The record keeps the newest
+// kToneRecordLimit, so a long run that never asks stays within its memory.
+constexpr size_t kToneRecordLimit = 10000;
+std::vector<ToneRecord> takeRecordedTones();
 
 // ---- clock and numbers ----
 
@@ -207,9 +216,16 @@ int runShell();
 // ---- the script's ports (headless) ----
 
 // In a script run the TNC port is the script's port: bytes the script gives wait here for the serial
-// layer (channel 1 the TNC port, 2 the second port), and bytes the program sends are kept for `sent`.
+// layer (channel 1 the TNC port, 2 the second port), and bytes the program sends are kept for `sent`
+// and `auxsent`.
 std::string& scriptInput(int channel);
 std::string& scriptOutput(int channel);
+// Adds bytes the program sent to the channel's record; the record keeps the newest
+// kScriptOutputLimit bytes, so a long run without `sent` stays within its memory.
+constexpr size_t kScriptOutputLimit = 1 << 20;
+void recordScriptOutput(int channel, std::string_view bytes);
+// The TNC port's modem-control lines as the program last set them (bit 0 DTR, bit 1 RTS), for `modem`.
+void recordScriptModemLines(int bits);
 bool scriptRunActive();  // a headless script is driving the program
 // Tests without a script set and move the virtual clock directly ("YYYY-MM-DD HH:MM:SS").
 bool setVirtualClock(const std::string& when);

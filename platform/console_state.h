@@ -20,7 +20,7 @@ struct Backend {
   bool (*waitFor)(double seconds, const std::function<bool()>& ready);
   // Seconds since 1970-01-01 00:00 of the local time zone (wall clock or virtual).
   double (*localNow)();
-  void (*playTone)(int hertz, int ticks);
+  void (*playTone)(int hertz, double ticks);
   int (*runShell)();
   void (*modeChanged)();  // the screen mode or size changed
 };
@@ -56,13 +56,21 @@ struct ConsoleState {
   uint32_t randomState = 1;
 
   // sound
-  std::vector<ToneRecord> tones;  // headless record of tones played
+  std::deque<ToneRecord> tones;  // headless record of tones heard, at most kToneRecordLimit, oldest first
+  long tonesDropped = 0;         // older tones let go from the record since the last takeRecordedTones
 
   // descriptors polled by the window backend
   std::vector<int> watched;
 };
 
+// Sound queued beyond this is dropped (both backends).
+constexpr double kMaxQueuedToneSeconds = 60;
+// A frequency nobody hears: the tone is a silence of its length.
+inline bool toneIsSilent(int hertz) { return hertz <= 0 || hertz >= kSilentHertz; }
+
 ConsoleState& consoleState();
+// Adds a heard tone to the headless record, letting the oldest go when it is full.
+void keepToneRecord(const ToneRecord& tone);
 // Resets the screen, keys and clock offset (start-up and tests).
 void resetConsoleState();
 // Draws one character cell from the text grid into the pixels.

@@ -1,5 +1,5 @@
 // The headless backend and its script runner: a virtual clock, the script's keys and port bytes, and
-// the outputs (screen, sent, png). The program pulls the next script step whenever it would wait, so
+// the outputs (screen, sent, auxsent, tones, modem, png). The program pulls the next script step whenever it would wait, so
 // a run needs no threads and every timer runs in virtual time. Used by `--headless` and every test.
 #include "platform/console_state.h"
 
@@ -44,7 +44,11 @@ struct ScriptRun {
   bool realtime = false;                // real clock; waits really wait
   bool programEnded = false;
   std::string input[3];                 // script bytes for channels 1 and 2
-  std::string output[3];                // bytes the program sent on channels 1 and 2
+  std::string output[3];                // bytes the program sent on channels 1 and 2, newest kept
+  size_t outputDropped[3] = {};         // older bytes let go from output since its last print
+  double startTime = 0;                 // local seconds since 1970 at start-up
+  double toneQueueEnd = 0;              // when the sound queued so far has played
+  int modemLines = 3;                   // DTR (bit 0) and RTS (bit 1) of the TNC port as last set
 };
 
 ScriptRun gRun;
@@ -165,11 +169,16 @@ void printScreen() {
   std::fflush(stdout);
 }
 
-void printSent() {
-  std::string& bytes = gRun.output[1];
+// The bytes sent on a channel since the last print, one line per CR, each behind the prefix.
+void printSent(int channel, const char* prefix) {
+  std::string& bytes = gRun.output[channel];
+  if (gRun.outputDropped[channel] > 0)
+    std::fprintf(stderr, "vexa: script: %zu older bytes of channel %d were not kept\n",
+                 gRun.outputDropped[channel], channel);
+  gRun.outputDropped[channel] = 0;
   std::string line;
   auto flushLine = [&]() {
-    std::printf("> %s\n", line.c_str());
+    std::printf("%s%s\n", prefix, line.c_str());
     line.clear();
   };
   for (char ch : bytes) {
@@ -192,13 +201,36 @@ void printSent() {
   std::fflush(stdout);
 }
 
+// The tones heard since the last print: "tone HZ TICKS T", ticks as asked for (a whole number
+// without a point), T the seconds since start-up when it began.
+void printTones() {
+  const long dropped = consoleState().tonesDropped;
+  if (dropped > 0) std::fprintf(stderr, "vexa: script: %ld older tones were not kept\n", dropped);
+  for (const ToneRecord& t : takeRecordedTones()) {
+    char ticks[32];
+    if (t.ticks == std::floor(t.ticks)) std::snprintf(ticks, sizeof ticks, "%.0f", t.ticks);
+    else std::snprintf(ticks, sizeof ticks, "%g", t.ticks);
+    std::printf("tone %d %s %.2f\n", t.hertz, ticks, t.start);
+  }
+  std::fflush(stdout);
+}
+
+void printModem() {
+  std::printf("modem DTR %d RTS %d\n", gRun.modemLines & 1, (gRun.modemLines >> 1) & 1);
+  std::fflush(stdout);
+}
+
 bool isOutputVerb(const std::string& verb) {
-  return verb == "screen" || verb == "sent" || verb == "png";
+  return verb == "screen" || verb == "sent" || verb == "auxsent" || verb == "tones" ||
+         verb == "modem" || verb == "png";
 }
 
 void runOutput(const std::string& verb, const std::string& rest) {
   if (verb == "screen") printScreen();
-  else if (verb == "sent") printSent();
+  else if (verb == "sent") printSent(1, "> ");
+  else if (verb == "auxsent") printSent(2, "aux> ");
+  else if (verb == "tones") printTones();
+  else if (verb == "modem") printModem();
   else if (verb == "png") {
     if (savePng(rest) != 0) std::fprintf(stderr, "vexa: cannot write %s\n", rest.c_str());
   }
@@ -310,6 +342,7 @@ bool headlessStart(const PlatformOptions& options) {
     gRun.next.reset();
   }
   gRun.virtualNow = start;
+  gRun.startTime = gRun.toneQueueEnd = currentTime();
   return true;
 }
 
@@ -317,7 +350,14 @@ void headlessStop() {}
 
 double headlessNow() { return currentTime(); }
 
-void headlessTone(int hertz, int ticks) { consoleState().tones.push_back({hertz, ticks}); }
+// The sound queue as the window plays it: a tone begins when the sound before it has played.
+void headlessTone(int hertz, double ticks) {
+  const double now = currentTime();
+  const double begin = std::max(now, gRun.toneQueueEnd);
+  if (begin - now > kMaxQueuedToneSeconds) return;
+  gRun.toneQueueEnd = begin + ticks / kTicksPerSecond;
+  if (!toneIsSilent(hertz)) keepToneRecord({hertz, ticks, begin - gRun.startTime});
+}
 
 int headlessShell() { return 0; }
 
@@ -328,6 +368,19 @@ const Backend kHeadlessBackend = {headlessStart, headlessStop, headlessWaitFor, 
 
 std::string& scriptInput(int channel) { return gRun.input[channel == 2 ? 2 : 1]; }
 std::string& scriptOutput(int channel) { return gRun.output[channel == 2 ? 2 : 1]; }
+
+void recordScriptOutput(int channel, std::string_view bytes) {
+  const int c = channel == 2 ? 2 : 1;
+  std::string& kept = gRun.output[c];
+  kept.append(bytes);
+  if (kept.size() > kScriptOutputLimit) {
+    const size_t excess = kept.size() - kScriptOutputLimit;
+    kept.erase(0, excess);
+    gRun.outputDropped[c] += excess;
+  }
+}
+
+void recordScriptModemLines(int bits) { gRun.modemLines = bits & 3; }
 bool scriptRunActive() { return scriptAttached && platformIsHeadless(); }
 
 void finishScript() {
@@ -347,6 +400,7 @@ bool setVirtualClock(const std::string& when) {
   double seconds = 0;
   if (!parseClock(when, seconds)) return false;
   gRun.virtualNow = seconds;
+  gRun.startTime = gRun.toneQueueEnd = seconds;  // a test's clock is a fresh start
   consoleState().clockOffset = 0;
   return true;
 }

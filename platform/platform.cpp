@@ -47,16 +47,27 @@ void raiseError(int code) {
   endProgram(1);
 }
 
-void playTone(int hertz, int ticks) {
+void playTone(int hertz, double ticks) {
   if (ticks <= 0) return;
   if (gConsole.backend && gConsole.backend->playTone) gConsole.backend->playTone(hertz, ticks);
 }
 
 void beep() { playTone(800, 4); }
 
+void keepToneRecord(const ToneRecord& tone) {
+  auto& tones = gConsole.tones;
+  if (tones.size() >= kToneRecordLimit) {
+    tones.pop_front();
+    ++gConsole.tonesDropped;
+  }
+  tones.push_back(tone);
+}
+
 std::vector<ToneRecord> takeRecordedTones() {
-  std::vector<ToneRecord> tones;
-  tones.swap(gConsole.tones);
+  std::vector<ToneRecord> tones(gConsole.tones.begin(), gConsole.tones.end());
+  // A fresh deque gives the memory of the old one back.
+  gConsole.tones = {};
+  gConsole.tonesDropped = 0;
   return tones;
 }
 

@@ -32,11 +32,12 @@ bool portConnected(int channel);
 long bytesWaiting(int channel);
 // Takes n waiting bytes (fewer when fewer wait).
 std::string readBytes(int channel, long n);
-// Writes bytes to the channel (in a script run also kept for the script's `sent`). May wait briefly
-// while a slow device drains its output.
+// Writes bytes to the channel (in a script run also kept for the script's `sent` and `auxsent`).
+// May wait briefly while a slow device drains its output.
 void writeBytes(int channel, std::string_view bytes);
 // Modem control register of a channel: bit 0 DTR, bit 1 RTS. On a real serial device these are the
-// device's lines; on other ports a register kept in memory.
+// device's lines; on other ports a register kept in memory. The TNC port's lines as last set are
+// kept for the script's `modem`.
 int readModemControl(int channel);
 void writeModemControl(int channel, int bits);
 

@@ -191,6 +191,8 @@ int portOpen(int channel, const std::string& portText, const std::string& baud) 
   (void)closedAtExit;
   portClose(channel);
   SerialPort& p = port(channel);
+  // An opened port has DTR and RTS up.
+  if (channel == kTncChannel) recordScriptModemLines(p.modemControl);
   p.capacity = channel == kAuxChannel ? kAuxBufferSize : kTncBufferSize;
   p.baud = trimmed(baud);
   const bool overridden = channel == kTncChannel && !gTncOverride.empty();
@@ -258,7 +260,7 @@ std::string readBytes(int channel, long n) {
 void writeBytes(int channel, std::string_view bytes) {
   SerialPort& p = port(channel);
   if (p.kind == PortKind::None || bytes.empty()) return;
-  if (p.kind == PortKind::Script || scriptRunActive()) scriptOutput(channel).append(bytes);
+  if (p.kind == PortKind::Script || scriptRunActive()) recordScriptOutput(channel, bytes);
   if (p.kind == PortKind::Device || p.kind == PortKind::Tcp) {
     if (p.fd < 0 && retryDue(p)) attemptOpen(p);
     if (p.fd < 0) return;  // the device is away: what is sent now is lost
@@ -284,6 +286,7 @@ int readModemControl(int channel) {
 void writeModemControl(int channel, int bits) {
   SerialPort& p = port(channel);
   p.modemControl = bits & 3;
+  if (channel == kTncChannel) recordScriptModemLines(p.modemControl);
   if (p.kind == PortKind::Device) deviceSetModemControl(p.fd, p.modemControl);
 }
 

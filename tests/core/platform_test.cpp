@@ -1,7 +1,8 @@
 // The platform layer under the headless backend: clock and waits, file names, text files, the
-// input-file reader, graphics primitives and the text grid.
+// input-file reader, graphics primitives, the text grid and the record of tones and sent bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -198,4 +199,66 @@ TEST_F(PlatformTest, PaletteChangesShowAndResetRestoresTheStandardColours) {
   EXPECT_EQ(shownPaletteColour(14)[0], kPalette[14][0]);  // the others stay standard
   resetPalette();
   EXPECT_EQ(shownPaletteColour(0)[2], 0);
+}
+
+// ---- the headless sound record ----
+
+TEST_F(PlatformTest, TonesBeginWhenTheSoundQueuedBeforeThemHasPlayed) {
+  takeRecordedTones();
+  advanceVirtualClock(2);
+  playTone(800, 3);
+  playTone(kSilentHertz, 2);  // silences take their time but are not heard
+  playTone(0, 1);
+  playTone(700, 0.75);        // a fraction of a tick stays as asked
+  advanceVirtualClock(10);    // the queue has run dry: the next tone begins at once
+  playTone(1500, 1);
+  const std::vector<ToneRecord> tones = takeRecordedTones();
+  ASSERT_EQ(tones.size(), 3u);
+  EXPECT_EQ(tones[0].hertz, 800);
+  EXPECT_NEAR(tones[0].start, 2, 1e-6);  // seconds since start-up
+  EXPECT_EQ(tones[1].hertz, 700);
+  EXPECT_DOUBLE_EQ(tones[1].ticks, 0.75);
+  EXPECT_NEAR(tones[1].start, 2 + 6 / kTicksPerSecond, 1e-6);
+  EXPECT_NEAR(tones[2].start, 12, 1e-6);
+  EXPECT_TRUE(takeRecordedTones().empty());  // each tone is taken once
+}
+
+TEST_F(PlatformTest, SoundBeyondAMinuteOfQueueIsDropped) {
+  takeRecordedTones();
+  for (int i = 0; i < 2000; ++i) playTone(2000, 1);  // 110 s of sound asked for at once
+  const std::vector<ToneRecord> tones = takeRecordedTones();
+  ASSERT_FALSE(tones.empty());
+  EXPECT_EQ(tones.size(), static_cast<size_t>(kMaxQueuedToneSeconds * kTicksPerSecond) + 1);
+  EXPECT_LE(tones.back().start, kMaxQueuedToneSeconds);
+}
+
+TEST_F(PlatformTest, ToneRecordStaysBoundedOverALongRunThatNeverAsks) {
+  // A long run: a beep every half second for nearly three days, never taken.
+  takeRecordedTones();
+  const long count = 500000;
+  size_t largest = 0;
+  for (long i = 0; i < count; ++i) {
+    playTone(1200, 3);
+    advanceVirtualClock(0.5);
+    largest = std::max(largest, consoleState().tones.size());
+  }
+  EXPECT_EQ(largest, kToneRecordLimit);
+  EXPECT_EQ(consoleState().tonesDropped, count - static_cast<long>(kToneRecordLimit));
+  // What is kept is the newest, in order.
+  const std::vector<ToneRecord> tones = takeRecordedTones();
+  ASSERT_EQ(tones.size(), kToneRecordLimit);
+  EXPECT_NEAR(tones.front().start, (count - static_cast<long>(kToneRecordLimit)) * 0.5, 1e-3);
+  EXPECT_NEAR(tones.back().start, (count - 1) * 0.5, 1e-3);
+  EXPECT_EQ(consoleState().tonesDropped, 0);
+  EXPECT_TRUE(consoleState().tones.empty());
+}
+
+TEST_F(PlatformTest, SentBytesRecordKeepsTheNewestWithinItsLimit) {
+  const std::string chunk(1000, 'x');
+  for (int i = 0; i < 3000; ++i) recordScriptOutput(1, chunk);  // 3 MB that no `sent` takes
+  recordScriptOutput(1, "last\r");
+  recordScriptOutput(2, "aux\r");
+  EXPECT_EQ(scriptOutput(1).size(), kScriptOutputLimit);
+  EXPECT_EQ(scriptOutput(1).substr(kScriptOutputLimit - 5), "last\r");
+  EXPECT_EQ(scriptOutput(2), "aux\r");  // each channel keeps its own
 }
