@@ -118,6 +118,7 @@ struct AppState {
   bool specialMode = false;          // Alt-I switch
   bool gridReportMode = false;       // Alt-G: own position reported as a grid locator
   bool beaconsShown = true;          // beacons (true) or other packets on the lists
+  bool modernForms = true;           // today's packet forms decoded and sent (off: the original forms only)
   bool dxClusterMode = false;        // DX cluster mode
   bool fadeEnabled = true;           // fading of stations not heard recently
   bool beepsOff = false;             // all sounds off
