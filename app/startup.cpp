@@ -19,12 +19,6 @@
 #include "tnc/tnc_control.h"
 #include "tnc/tnc_line.h"
 
-void resetAllState() {
-  resetAppState();
-  resetMapState();
-  resetPen();
-}
-
 void probeDisplay() {
   app.displayAdapter = "EGA";
   app.screenCentreY = 175;

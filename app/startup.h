@@ -9,8 +9,5 @@
 [[noreturn]] void startUp(const std::string& commandLine);
 // The start-up sequence up to, not including, the main loop (tests call it on its own).
 void startUpSequence(const std::string& commandLine);
-// Every subsystem's state back to its start-up values: AppState and the private tables of the
-// dispatcher, list screens, map and tracking (start-up and tests).
-void resetAllState();
 // The display probe with its fallbacks: 640 x 350, else 640 x 200 in 16, else in 2 colours.
 void probeDisplay();

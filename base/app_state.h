@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/fixed_text.h"
+#include "base/map_records.h"
 #include "base/monitor_line.h"
 
 // ---- capacities: every list is allocated once and never grows ----
@@ -25,14 +26,8 @@ constexpr int kBulletinSlots = 25;       // bulletin lines 0..24
 constexpr int kMailSlots = 25;           // mail ring 0..24
 constexpr int kTrackSlots = 200;         // track history / snapshot 0..199; a full history drops index 0
 constexpr int kPathSlots = 14;           // digipeater paths 0..13 (1..13 used)
-constexpr int kOverlaySlots = 38;        // overlay table 0..37
-constexpr int kHelpWindowLines = 40;     // help window lines 0..39
-constexpr int kMapListSlots = 171;       // map list 0..170
-constexpr int kMapLevels = 4;            // loaded map slots 0..3
-constexpr int kMapLabels = 100;          // labels per map slot 0..99
-constexpr int kMapVectors = 3001;        // vector points per map slot 0..3000
-constexpr int kGlyphSlots = 21;          // drawing strings of the glyph table 0..20
 constexpr int kPresetViews = 11;         // preset views 0..10 (1, 3, 5, 7, 9 used)
+// The map's own capacities (slots, records, labels, list entries) are in base/map_records.h.
 
 using Record64 = FixedText<64>;
 using Record24 = FixedText<24>;
@@ -146,6 +141,28 @@ struct AppState {
   std::array<MapView, kPresetViews> presetViews{};  // slots 1, 3, 5, 7, 9; latitude 0 = empty
   bool mapLocked = false;                    // MAP Lock
   bool autoTracking = false;                 // a station is auto-tracked (top status line)
+
+  // ---- map list, map slots and drawing (map/) ----
+  std::array<MapListEntry, kMapListLimit + 1> mapList{};  // entries 1..mapListCount
+  int mapListCount = 0;                      // entries read from the map list file
+  int currentMap = 1;                        // map list index of the map in use
+  int alternateMap = 1;                      // the map chosen before currentMap by the last selection
+  bool bordersShown = false;                 // MAP B: frames and names of the listed maps
+  bool hierarchyShown = false;               // MAP H: borders as a hierarchy
+  char displayRestriction = 0;               // 0 none, 'L' latest stations only, else one symbol code
+  std::array<MapSlot, kMapSlotCount> mapSlots{};  // maps held in memory; a free slot has a blank name
+  int nextMapSlot = 0;                       // the slot the next loaded map replaces
+  int slotInUse = 0;                         // the slot the last redraw drew
+  int lockedSlot = -1;                       // the slot every redraw uses while locked; -1 none
+  bool noClearOnce = false;                  // the next redraw does not clear the screen (Overlay)
+  bool mapEverLoaded = false;                // a map file has been opened at least once
+  MapFeatures mapFeatures;                   // the FEATURES switches
+  bool plotsHideVectors = false;             // a PLOTS drawing is on: redraws draw no map vectors
+  float mapCosLat = 1;                       // cos of the map centre latitude (set by selectMap)
+  float mapPixelsPerDegree = 1;              // 10000 / range (set at every redraw)
+  float mapXFactor = 1.3714286f;             // 1.3714286 x mapCosLat: horizontal pixel factor
+  PenState pen;                              // the drawing-string pen
+  CourseLine replayLine;                     // the course line the track replay drew last
 
   // ---- cursor, hooked station and help window (map/) ----
   PixelMark cursorPixel;                     // where the cursor circle was last drawn

@@ -1,7 +1,7 @@
 // The frame around the map and list screens: the top status line (row 1), the status line (row 23),
 // the flag line (row 24), the menu and message row (row 25), the prompt box used for every typed
-// answer, and the channel-load meter. Called by start-up, the main loop, the key handler and every
-// Part that asks the operator something.
+// answer, and the channel-load meter. Called by start-up, the main loop, the key handler and all
+// code that asks the operator something.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// The drawing-string pen and its interpreter. The pen (point, colour, rotation) is private state
-// here: the platform draws lines and points but has no pen of its own. drawSymbol and the glyph
+// The drawing-string pen and its interpreter. The pen (point, colour, rotation) is app.pen: the
+// platform draws lines and points but has no pen of its own. drawSymbol and the glyph
 // table run their strings through drawString; nothing here allocates.
 #include "map/draw_string.h"
 
@@ -7,11 +7,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/app_state.h"
 #include "platform/console.h"
 
 namespace {
 
-PenState pen;
 
 int toPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
 
@@ -57,19 +57,19 @@ struct Reader {
 // Turns a pixel step by the pen's angle. The screen's pixels are taller than wide, so the step is
 // turned in true proportions and brought back to pixels.
 void rotate(double& dx, double& dy) {
-  if (pen.angle == 0) return;
+  if (app.pen.angle == 0) return;
   const double tall = 1.0 / defaultAspect();  // pixel height in pixel widths
-  const double a = pen.angle / 57.29577951308232;
+  const double a = app.pen.angle / 57.29577951308232;
   const double px = dx, py = dy * tall;
   dx = px * std::cos(a) + py * std::sin(a);
   dy = (-px * std::sin(a) + py * std::cos(a)) / tall;
 }
 
 void moveTo(double x, double y, bool blank, bool back) {
-  if (!blank) drawLine(toPixel(pen.x), toPixel(pen.y), toPixel(x), toPixel(y), pen.colour);
+  if (!blank) drawLine(toPixel(app.pen.x), toPixel(app.pen.y), toPixel(x), toPixel(y), app.pen.colour);
   if (back) return;
-  pen.x = x;
-  pen.y = y;
+  app.pen.x = x;
+  app.pen.y = y;
 }
 
 }  // namespace
@@ -80,13 +80,12 @@ void penPlot(int x, int y, int colour) {
 }
 
 void penMoveTo(int x, int y, int colour) {
-  pen.x = x;
-  pen.y = y;
-  pen.colour = colour;
+  app.pen.x = x;
+  app.pen.y = y;
+  app.pen.colour = colour;
 }
 
-PenState penState() { return pen; }
-void resetPen() { pen = PenState{}; }
+PenState penState() { return app.pen; }
 
 void drawString(std::string_view commands) {
   Reader r{commands};
@@ -125,12 +124,12 @@ void drawString(std::string_view commands) {
       }
       case 'B': blank = true; move = false; break;
       case 'N': back = true; move = false; break;
-      case 'C': pen.colour = r.number(pen.colour); move = false; break;
+      case 'C': app.pen.colour = r.number(app.pen.colour); move = false; break;
       case 'T':
         if (r.peek() == 'A') {
           ++r.pos;
           const int n = r.number(0);
-          if (n >= -360 && n <= 360) pen.angle = n;
+          if (n >= -360 && n <= 360) app.pen.angle = n;
         }
         move = false;
         break;
@@ -141,7 +140,7 @@ void drawString(std::string_view commands) {
     }
     if (!move) continue;
     rotate(dx, dy);
-    moveTo(pen.x + dx, pen.y + dy, blank, back);
+    moveTo(app.pen.x + dx, app.pen.y + dy, blank, back);
     blank = back = false;
   }
 }

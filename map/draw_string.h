@@ -1,9 +1,11 @@
 // The drawing-string pen: a small vector language (U D L R E F G H M B N C TA, blanks and letter
 // case ignored) in which the glyphs and several symbol figures are written. The pen's position,
-// colour and rotation are private state of draw_string.cpp; drawSymbol and the glyphs use them.
+// colour and rotation are app.pen; drawSymbol and the glyphs use them.
 #pragma once
 
 #include <string_view>
+
+#include "base/map_records.h"
 
 // Plots one point and puts the pen there in that colour (a drawing string then starts from it).
 void penPlot(int x, int y, int colour);
@@ -21,12 +23,4 @@ void penMoveTo(int x, int y, int colour);
 void drawString(std::string_view commands);
 
 // The pen, for tests and callers that continue from where a string ended.
-struct PenState {
-  double x = 0;
-  double y = 0;
-  int colour = 15;
-  double angle = 0;  // degrees, counter-clockwise
-};
 PenState penState();
-// Pen at (0, 0), colour 15, no rotation (start-up and tests).
-void resetPen();

@@ -1,5 +1,5 @@
-// The map redraw, map labels, the feature switches and their menu, and the zoom keys. Owns the
-// feature switches and the plots flag as private state; writes the screen, the slot use counts and
+// The map redraw, map labels, the feature switches and their menu, and the zoom keys. Writes the
+// feature switches (app.mapFeatures), the plots flag, the screen, the slot use counts and
 // app.pixelsPerDegreeY (through the projection). Called by showMap, the key dispatcher (zoom keys,
 // FEATURES) and the border display (labels).
 #include "map/map_draw.h"
@@ -19,8 +19,6 @@
 
 namespace {
 
-MapFeatures features;
-bool plotsHide = false;
 
 // The vectors of a slot, each record mapped with one multiply-add per axis.
 void drawVectors(const MapSlot& slot) {
@@ -58,7 +56,7 @@ void drawScaleBar() {
 }
 
 void drawFeaturesLegend() {
-  const MapFeatures& f = features;
+  const MapFeatures& f = app.mapFeatures;
   if (f.all && f.borders && f.calls && f.headings && f.labels && f.roads && f.water) return;
   std::string text = " Features OFF = ";
   const struct {
@@ -79,20 +77,14 @@ void drawTrackMemoryNote() {
 
 }  // namespace
 
-MapFeatures& mapFeatures() { return features; }
-void resetMapFeatures() {
-  features = MapFeatures{};
-  plotsHide = false;
-}
-int mapTextColour() { return features.tint ? 8 : 15; }
-bool& plotsHideVectors() { return plotsHide; }
+int mapTextColour() { return app.mapFeatures.tint ? 8 : 15; }
 
 LineStyle filterLineCode(int code, bool bordersAreShown) {
   LineStyle s{true, code, false};
-  if ((code == 12 || code == 4 || code == 7) && !features.roads) s.visible = false;
-  if (code == 3 && !features.water) s.visible = false;
-  if (code == 6 && !features.borders) s.visible = false;
-  if (code > 8 && (features.dim || bordersAreShown)) s.colour = code - 8;
+  if ((code == 12 || code == 4 || code == 7) && !app.mapFeatures.roads) s.visible = false;
+  if (code == 3 && !app.mapFeatures.water) s.visible = false;
+  if (code == 6 && !app.mapFeatures.borders) s.visible = false;
+  if (code > 8 && (app.mapFeatures.dim || bordersAreShown)) s.colour = code - 8;
   s.dashed = s.colour == 8;
   return s;
 }
@@ -111,7 +103,7 @@ void redrawMap() {
   printAt(1, 54, " ReDrawing " + slot.name.str());
   drawMapLabels();
   const bool tooCoarse = !(slot.unitsPerDegree > 0) || 320 / slot.unitsPerDegree > app.mapView.range;
-  if (features.all && !tooCoarse && !plotsHide) drawVectors(slot);
+  if (app.mapFeatures.all && !tooCoarse && !app.plotsHideVectors) drawVectors(slot);
   slot.useCount += 1;
 
   drawScaleBar();
@@ -122,7 +114,7 @@ void redrawMap() {
 }
 
 void drawMapLabels() {
-  if (!features.labels) return;
+  if (!app.mapFeatures.labels) return;
   const MapSlot& slot = mapSlot(slotInUse());
   for (int k = 1; k <= slot.labelCount; ++k) {
     const MapLabel& label = slot.labels[k];
@@ -167,7 +159,7 @@ void featuresMenu() {
   blankAt(1, 18, 32);
   blankAt(25, 1, 80);
   int result = key.empty() ? 0 : 1;
-  MapFeatures& f = features;
+  MapFeatures& f = app.mapFeatures;
   switch (key.empty() ? 0 : key[0]) {
     case 'D': f.dim = !f.dim; break;
     case 'W': f.water = !f.water; break;

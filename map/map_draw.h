@@ -1,33 +1,17 @@
 // Drawing the map screen: the full redraw (vectors through the line-code filter, labels, scale bar,
 // features legend, borders, track-memory note, lock frame), map labels and "$" symbol labels, the
-// feature switches and their FEATURES menu, and the zoom keys. The feature switches and the plot
-// flag below are private state of map_draw.cpp, read through these functions; showMap calls
-// redrawMap (declared in map/map_view.h).
+// feature switches and their FEATURES menu, and the zoom keys. showMap calls redrawMap (declared in
+// map/map_view.h).
 #pragma once
 
 #include <string_view>
 
-// The FEATURES switches; all on at start-up except dim and tint.
-struct MapFeatures {
-  bool all = true;       // A: false draws no map vectors
-  bool borders = true;   // B: false hides line code 6
-  bool calls = true;     // C: callsigns beside station symbols
-  bool dim = false;      // D: line codes above 8 drawn 8 lower
-  bool headings = true;  // H: course lines of moving stations
-  bool labels = true;    // L: false hides map labels
-  bool roads = true;     // R: false hides line codes 4, 7 and 12
-  bool water = true;     // W: false hides line code 3
-  bool tint = false;     // T: text colour 8 on a light background (not on CGA)
-};
-MapFeatures& mapFeatures();
-// Back to the start-up switches (start-up and tests).
-void resetMapFeatures();
 // The colour map text is printed in: 15, or 8 while Tint is on (symbol marks test it).
 int mapTextColour();
 
-// Set by the PLOTS menu while a DF, overlay, heard, not-heard or power-height-gain plot is on: the
-// redraw then draws no map vectors. The space bar clears it.
-bool& plotsHideVectors();
+// The FEATURES switches are app.mapFeatures. The PLOTS menu sets app.plotsHideVectors while a DF,
+// overlay, heard, not-heard or power-height-gain plot is on: the redraw then draws no map vectors;
+// the space bar clears it.
 
 // The line code filter met at a control record: whether lines of `code` are drawn, and the code
 // lowered by 8 above 8 while Dim is on or the map borders are shown. `bordersShown` comes from

@@ -1,6 +1,6 @@
-// The map file reader and the four map slots with their replacement rule. Owns the slots and the
-// slot bookkeeping (next slot, slot in use, locked slot, no-clear flag, ever-loaded flag) as private
-// state; showMap calls loadMap, redrawMap reads the slots.
+// The map file reader and the four map slots with their replacement rule. Writes the slots and
+// their bookkeeping in AppState (app.mapSlots, nextMapSlot, slotInUse, lockedSlot, noClearOnce,
+// mapEverLoaded); showMap calls loadMap, redrawMap reads the slots.
 #include "map/map_file.h"
 
 #include <algorithm>
@@ -11,12 +11,6 @@
 
 namespace {
 
-std::array<MapSlot, kMapSlotCount> slots;
-int nextSlot = 0;
-int inUse = 0;
-int locked = -1;
-bool noClear = false;
-bool loadedOnce = false;
 
 // The nearest 16-bit integer, a half going to the even neighbour; out-of-range values are held at
 // the limits and a value that is not a number reads as 0.
@@ -76,39 +70,24 @@ void readNumbersOfLine(InputFile& file, float* out, int n) {
   }
 }
 
-const MapSlot& mapSlot(int slot) { return slots[std::clamp(slot, 0, kMapSlotCount - 1)]; }
-MapSlot& mutableMapSlot(int slot) { return slots[std::clamp(slot, 0, kMapSlotCount - 1)]; }
-int slotInUse() { return inUse; }
-void setSlotInUse(int slot) { inUse = std::clamp(slot, 0, kMapSlotCount - 1); }
-int lockedSlot() { return locked; }
+const MapSlot& mapSlot(int slot) { return app.mapSlots[std::clamp(slot, 0, kMapSlotCount - 1)]; }
+MapSlot& mutableMapSlot(int slot) { return app.mapSlots[std::clamp(slot, 0, kMapSlotCount - 1)]; }
+int slotInUse() { return app.slotInUse; }
+void setSlotInUse(int slot) { app.slotInUse = std::clamp(slot, 0, kMapSlotCount - 1); }
+int lockedSlot() { return app.lockedSlot; }
 void setLockedSlot(int slot) {
-  locked = (slot < 0 || slot >= kMapSlotCount) ? -1 : slot;
-  app.mapLocked = locked != -1;
+  app.lockedSlot = (slot < 0 || slot >= kMapSlotCount) ? -1 : slot;
+  app.mapLocked = app.lockedSlot != -1;
 }
-bool noClearOnce() { return noClear; }
-void setNoClearOnce(bool on) { noClear = on; }
-bool everLoaded() { return loadedOnce; }
-int nextMapSlot() { return nextSlot; }
-
-void resetMapSlots() {
-  for (auto& s : slots) {
-    s.name = MapName();
-    s.originLat = s.originLon = s.unitsPerDegree = 0;
-    s.useCount = 0;
-    s.count = 0;
-    s.labelCount = 0;
-  }
-  nextSlot = 0;
-  inUse = 0;
-  setLockedSlot(-1);
-  noClear = false;
-  loadedOnce = false;
-}
+bool noClearOnce() { return app.noClearOnce; }
+void setNoClearOnce(bool on) { app.noClearOnce = on; }
+bool everLoaded() { return app.mapEverLoaded; }
+int nextMapSlot() { return app.nextMapSlot; }
 
 int findMapSlot(const MapName& name) {
   if (name.trimmed().empty()) return -1;
   for (int s = kMapSlotCount - 1; s >= 0; --s)
-    if (slots[s].name == name) return s;
+    if (app.mapSlots[s].name == name) return s;
   return -1;
 }
 
@@ -145,16 +124,16 @@ void parseMapFile(InputFile& file, MapSlot& slot) {
 void loadMap(const MapName& name) {
   // Once all four slots are taken, the least used one since the last pass is replaced; a locked
   // map is never the one replaced, so it stays on screen.
-  if (nextSlot == locked) ++nextSlot;
-  if (nextSlot > kMapSlotCount - 1) {
+  if (app.nextMapSlot == app.lockedSlot) ++app.nextMapSlot;
+  if (app.nextMapSlot > kMapSlotCount - 1) {
     int smallest = 9999;
     for (int s = 0; s < kMapSlotCount; ++s) {
-      if (s != locked && slots[s].useCount < smallest) {
-        smallest = slots[s].useCount;
-        nextSlot = s;
+      if (s != app.lockedSlot && app.mapSlots[s].useCount < smallest) {
+        smallest = app.mapSlots[s].useCount;
+        app.nextMapSlot = s;
       }
     }
-    for (auto& s : slots) s.useCount = 1;
+    for (auto& s : app.mapSlots) s.useCount = 1;
   }
   const std::string shown = name.trimmed();
   showRow25("   ******   LOADING  NEW  MAP  (" + shown + ")  INTO  ON-LINE  MEMORY   ******   ", 11);
@@ -166,14 +145,14 @@ void loadMap(const MapName& name) {
   InputFile file;
   if (openInputFile(file, fileName) != 0) {
     app.lastErrorCode = 0;
-    inUse = 0;
+    app.slotInUse = 0;
     waitSeconds(1);
     return;
   }
-  loadedOnce = true;
-  MapSlot& slot = slots[nextSlot];
+  app.mapEverLoaded = true;
+  MapSlot& slot = app.mapSlots[app.nextMapSlot];
   parseMapFile(file, slot);
   slot.name = name;
-  inUse = nextSlot;
-  nextSlot = nextSlot + 1;
+  app.slotInUse = app.nextMapSlot;
+  app.nextMapSlot = app.nextMapSlot + 1;
 }

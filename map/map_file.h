@@ -1,7 +1,7 @@
 // Map files and the four in-memory map slots: reading a map file (header, vector records, control
 // records, label section) into a slot, the replacement rule that frees a slot for a new map, and the
-// slot bookkeeping (next slot, slot in use, locked slot, the no-clear flag). The slots are private
-// state of map_file.cpp, read through the accessors below; showMap loads, redrawMap draws.
+// slot bookkeeping (next slot, slot in use, locked slot, the no-clear flag), all in AppState and
+// read through the accessors below; showMap loads, redrawMap draws.
 #pragma once
 
 #include <array>
@@ -10,40 +10,9 @@
 #include <string_view>
 
 #include "base/fixed_text.h"
+#include "base/map_records.h"
 #include "platform/console.h"
 
-constexpr int kMapSlotCount = 4;      // maps held in memory, slots 0..3
-constexpr int kMapRecordLimit = 3000; // vector records per map, 1..3000; more are not kept
-constexpr int kMapLabelLimit = 99;    // labels per map, 1..99; more are not kept
-
-using MapName = FixedText<12>;  // a map list name, 12 columns, space padded
-
-// One vector record. A point has x != 0 (map units east of the origin) and y (units south, already
-// multiplied by verticalScale); a control record has x == 0 and the line colour code in y.
-struct MapRecord {
-  int16_t x = 0;
-  int16_t y = 0;
-};
-inline bool isControlRecord(const MapRecord& r) { return r.x == 0; }
-
-struct MapLabel {
-  FixedText<12> name;    // label text; "$" + symbol code + colour character + text draws a symbol
-  float latitude = 0;    // degrees, north positive
-  float longitude = 0;   // degrees, west positive
-  float maxRange = 0;    // shown while the range is at most this
-};
-
-struct MapSlot {
-  MapName name;             // map list name of the map held; all blanks = free
-  float originLat = 0;      // file line 1
-  float originLon = 0;      // file line 2
-  float unitsPerDegree = 0; // file line 3
-  int useCount = 0;         // redraws since the last replacement pass
-  std::array<MapRecord, kMapRecordLimit + 1> records{};  // 1..count used
-  int count = 0;
-  std::array<MapLabel, kMapLabelLimit + 1> labels{};     // 1..labelCount used
-  int labelCount = 0;
-};
 
 // Slot bookkeeping.
 const MapSlot& mapSlot(int slot);
@@ -56,8 +25,6 @@ bool noClearOnce();                 // the next redraw does not clear the screen
 void setNoClearOnce(bool on);
 bool everLoaded();                  // a map file has been opened at least once
 int nextMapSlot();
-// Empties all slots and resets the bookkeeping to its start-up state (start-up and tests).
-void resetMapSlots();
 
 // The highest slot holding the map of this name (all 12 columns compared), or -1.
 int findMapSlot(const MapName& name);

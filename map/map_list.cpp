@@ -1,7 +1,7 @@
 // The map list and the selection of the map for a view, showing it (find or load, redraw, cursor,
 // replot, re-hook), the border display, the view commands and the start-up load with its copy of
-// the default map set. Owns the list, currentMap/alternateMap, the border switches and the display
-// restriction as private state; writes app.mapView, app.presetViews[1], app.borderRange, the cursor.
+// the default map set. Writes the list, currentMap/alternateMap, the border switches and the display
+// restriction in AppState, and app.mapView, app.presetViews[1], app.borderRange, the cursor.
 #include "map/map_list.h"
 
 #include <algorithm>
@@ -26,13 +26,6 @@
 
 namespace {
 
-std::array<MapListEntry, kMapListLimit + 1> entries;
-int entryCount = 0;
-int current = 1;
-int alternate = 1;
-bool borders = false;
-bool hierarchy = false;
-char restriction = 0;
 
 // The nearest whole number, a half going to the even neighbour.
 float nearestWhole(float v) { return std::nearbyint(v); }
@@ -59,7 +52,7 @@ void drawMarker(const MapListEntry& e, bool filled) {
     drawLine(ix - 3, iy, ix + 3, iy, colour);
     drawLine(ix, iy - 3, ix, iy + 3, colour);
   }
-  if (!borders) return;
+  if (!app.bordersShown) return;
   app.borderRange = std::max(app.borderRange, 0.25f);
   app.borderRange = std::min(app.borderRange, r / 2);
   const float vs = app.verticalScale;
@@ -89,45 +82,29 @@ void showPlacementHint() {
 }
 
 void showRestrictionLegend() {
-  if (restriction == 0) return;
-  if (restriction == 'L') {
+  if (app.displayRestriction == 0) return;
+  if (app.displayRestriction == 'L') {
     printAt(1, 18, "ONLY LATEST  (within 2 hrs)");
   } else {
     printAt(1, 18, "Displaying Just     Symbols");
-    drawSymbol(restriction, 0, 0, 276, 8, 15);
+    drawSymbol(app.displayRestriction, 0, 0, 276, 8, 15);
   }
   drawLine(132, 0, 356, static_cast<int>(14 * app.verticalScale), 14, LineShape::Box);
 }
 
 }  // namespace
 
-const MapListEntry& mapListEntry(int index) { return entries[std::clamp(index, 0, kMapListLimit)]; }
-int mapListCount() { return entryCount; }
-int currentMap() { return current; }
-int alternateMap() { return alternate; }
-std::string currentMapName() { return mapListEntry(current).name.trimmed(); }
+const MapListEntry& mapListEntry(int index) { return app.mapList[std::clamp(index, 0, kMapListLimit)]; }
+int mapListCount() { return app.mapListCount; }
+int currentMap() { return app.currentMap; }
+int alternateMap() { return app.alternateMap; }
+std::string currentMapName() { return mapListEntry(app.currentMap).name.trimmed(); }
 
-void resetMapList() {
-  entries.fill(MapListEntry{});
-  entryCount = 0;
-  current = 1;
-  alternate = 1;
-  borders = hierarchy = false;
-  restriction = 0;
-}
-
-void resetMapState() {
-  resetMapList();
-  resetMapSlots();
-  resetMapFeatures();
-  setMapCosLat(0);
-}
-
-bool bordersShown() { return borders; }
-bool hierarchyShown() { return hierarchy; }
-void resetMapDrawingSwitches() { borders = hierarchy = false; }
-char displayRestriction() { return restriction; }
-void setDisplayRestriction(char code) { restriction = code; }
+bool bordersShown() { return app.bordersShown; }
+bool hierarchyShown() { return app.hierarchyShown; }
+void resetMapDrawingSwitches() { app.bordersShown = app.hierarchyShown = false; }
+char displayRestriction() { return app.displayRestriction; }
+void setDisplayRestriction(char code) { app.displayRestriction = code; }
 
 void readMapList() {
   app.currentFileName = app.mapListFileName;
@@ -157,7 +134,7 @@ void readMapList() {
   file.pos = 0;
 
   int i = 1;
-  entryCount = 0;
+  app.mapListCount = 0;
   while (file.line < file.lines.size() && i <= kMapListLimit) {
     if (blankLine(file.lines[file.line])) {
       ++file.line;
@@ -172,8 +149,8 @@ void readMapList() {
     e.lon = v[1];
     e.range = v[2];
     if (e.name.chars[0] != '*') {
-      entries[i] = e;
-      entryCount = i;
+      app.mapList[i] = e;
+      app.mapListCount = i;
       ++i;
     }
   }
@@ -216,17 +193,17 @@ void loadMapListAtStartUp() {
 
 void selectMap() {
   app.currentScreen = "MAP";
-  current = 1;
+  app.currentMap = 1;
   setMapCosLat(app.mapView.latitude);
   if (lockedSlot() == -1) {
     const float cosLat = mapCosLat();
     const MapView& v = app.mapView;
-    for (int i = 1; i <= entryCount; ++i) {
-      const MapListEntry& e = entries[i];
+    for (int i = 1; i <= app.mapListCount; ++i) {
+      const MapListEntry& e = app.mapList[i];
       if (std::fabs(v.longitude - e.lon) * 60 * cosLat + v.range < e.range &&
           std::fabs(v.latitude - e.lat) * 60 + v.range < e.range) {
-        alternate = current;
-        current = i;
+        app.alternateMap = app.currentMap;
+        app.currentMap = i;
       }
     }
   }
@@ -235,11 +212,11 @@ void selectMap() {
 
 void plotAllStations() {
   for (int i = 0; i <= app.plistCount; ++i)
-    plotStation(app.plist[i], false, app.specialMark[i] != 0, restriction, 0, 0);
+    plotStation(app.plist[i], false, app.specialMark[i] != 0, app.displayRestriction, 0, 0);
 }
 
 void showMap() {
-  const MapName& name = mapListEntry(current).name;
+  const MapName& name = mapListEntry(app.currentMap).name;
   const int found = findMapSlot(name);
   if (found >= 0) {
     setSlotInUse(found);
@@ -266,10 +243,10 @@ void showMap() {
 }
 
 void drawMapBorders() {
-  if (hierarchy)
-    for (int i = 1; i <= entryCount; ++i) drawMarker(entries[i], true);
-  for (int i = 1; i <= entryCount; ++i) drawMarker(entries[i], false);
-  if (borders) {
+  if (app.hierarchyShown)
+    for (int i = 1; i <= app.mapListCount; ++i) drawMarker(app.mapList[i], true);
+  for (int i = 1; i <= app.mapListCount; ++i) drawMarker(app.mapList[i], false);
+  if (app.bordersShown) {
     printAt(24, 1,
             " Showing BORDERS of all MAPS in  MAPLIST.MAP file with ranges greater than" +
                 formatNumber(app.borderRange));
@@ -326,8 +303,8 @@ void fitAllStations() {
 }
 
 void altMapCommand() {
-  std::swap(current, alternate);
-  restriction = 0;
+  std::swap(app.currentMap, app.alternateMap);
+  app.displayRestriction = 0;
   showMap();
 }
 
@@ -347,14 +324,14 @@ void lockCommand() {
 }
 
 void bordersCommand() {
-  borders = true;
-  hierarchy = false;
+  app.bordersShown = true;
+  app.hierarchyShown = false;
   drawMapBorders();
 }
 
 void hierarchyCommand() {
-  borders = true;
-  hierarchy = true;
+  app.bordersShown = true;
+  app.hierarchyShown = true;
   drawMapBorders();
 }
 
@@ -369,9 +346,9 @@ void doubleBorderRangeKey() {
 }
 
 void clearMapOverlaysKey() {
-  borders = hierarchy = false;
-  plotsHideVectors() = false;
-  restriction = 0;
+  app.bordersShown = app.hierarchyShown = false;
+  app.plotsHideVectors = false;
+  app.displayRestriction = 0;
   selectMap();
 }
 

@@ -2,22 +2,14 @@
 // showing it (load, redraw, replot), the borders and hierarchy display, the stored views, Altmap,
 // Overlay, Lock, changing the map list, the view that fits all stations, and the start-up load that
 // copies the default map set into a new station directory. The list, the current and alternate
-// map, the border switches and the station-display restriction are private state of
-// map_list.cpp, read through the functions below.
+// map, the border switches and the station-display restriction are in AppState, read through the
+// functions below.
 #pragma once
 
 #include <string>
 
 #include "map/map_file.h"
 
-constexpr int kMapListLimit = 170;  // entries 1..170; reading stops at 170 accepted entries
-
-struct MapListEntry {
-  MapName name;     // map file name in MAPS, 12 columns
-  float lat = 0;    // centre of the covered area, degrees north
-  float lon = 0;    // degrees, west positive
-  float range = 0;  // half the covered height in minutes of latitude; the map's natural range
-};
 
 const MapListEntry& mapListEntry(int index);  // 1..mapListCount()
 int mapListCount();
@@ -25,10 +17,6 @@ int currentMap();    // index of the map in use
 int alternateMap();  // the map chosen before currentMap by the last selection
 // The name of the map in use, trailing blanks removed.
 std::string currentMapName();
-// Empties the list and the selection state (start-up and tests).
-void resetMapList();
-// The whole map subsystem back to its start-up state: list, slots, feature switches (tests).
-void resetMapState();
 
 // Border display switches; both false at start-up, cleared by the space bar and on leaving the map.
 bool bordersShown();

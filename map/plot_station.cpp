@@ -1,6 +1,6 @@
 // Plotting P-list entries on the map: colour rules, dead reckoning, area-object corners, figure,
-// course line and callsign label, and the two calls of the position store. Private state: the
-// course line of the last replayed plot (erased before the next one).
+// course line and callsign label, and the two calls of the position store. The course line of the
+// last replayed plot (erased before the next one) is app.replayLine.
 #include "map/plot_station.h"
 
 #include <algorithm>
@@ -26,11 +26,6 @@
 namespace {
 
 // The course line of the last replayed plot, erased by the next one.
-struct CourseLine {
-  bool drawn = false;
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-CourseLine replayLine;
 
 int toPixel(double v) {
   if (!(v == v)) return -32768;
@@ -122,9 +117,9 @@ void drawCallLabel(int x, int y, char symbol, float age, bool marked, const Reco
 void plotStation(const Record80& record, bool replay, bool marked, char filterCode, int colourIndex,
                  int variant) {
   (void)colourIndex;  // the power-height-gain and DF drawings choose their colours with it
-  if (replay && replayLine.drawn) {
-    drawLine(replayLine.x1, replayLine.y1, replayLine.x2, replayLine.y2, 0);
-    replayLine.drawn = false;
+  if (replay && app.replayLine.drawn) {
+    drawLine(app.replayLine.x1, app.replayLine.y1, app.replayLine.x2, app.replayLine.y2, 0);
+    app.replayLine.drawn = false;
   }
   char type = ' ', symbol = ' ';
   float lat = 0, lon = 0;
@@ -165,18 +160,18 @@ void plotStation(const Record80& record, bool replay, bool marked, char filterCo
   const int px = toPixel(x), py = toPixel(y);
   drawSymbol(symbol, courseOrY2, speedOrX2, px, py, colour);
 
-  if (mapFeatures().headings && cs.course != 0 && cs.speed >= 0) {
+  if (app.mapFeatures.headings && cs.course != 0 && cs.speed >= 0) {
     const double length = 9 * std::log(cs.speed + 2.0);
     const double angle = (90 - cs.course) / 57.3;
     const int ex = toPixel(x + std::cos(angle) * length / mapCosLat());
     const int ey = toPixel(y - std::sin(angle) * length * app.verticalScale);
     if (symbol != ' ' && symbol != 'l') {
       drawLine(px, py, ex, ey, 15);
-      if (replay) replayLine = CourseLine{true, px, py, ex, ey};
+      if (replay) app.replayLine = CourseLine{true, px, py, ex, ey};
     }
   }
 
-  if (mapFeatures().calls) drawCallLabel(px, py, symbol, age, marked, record);
+  if (app.mapFeatures.calls) drawCallLabel(px, py, symbol, age, marked, record);
 }
 
 void plotOldPosition(int index, const Record80& oldRecord) {

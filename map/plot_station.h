@@ -1,7 +1,7 @@
 // Plotting one P-list entry on the map: its colour (type, age, WIDE, weather alarm, own objects),
 // dead reckoning of moving stations, the area-object corners, the figure, the course line and the
-// callsign label. showMap, the position store, the track replay and the objects code call it. The
-// last replayed course line is private state of plot_station.cpp.
+// callsign label. showMap, the station hooks, the track replay and the objects code call it. The
+// last replayed course line is app.replayLine.
 #pragma once
 
 #include <string>

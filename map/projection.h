@@ -1,7 +1,7 @@
 // The map projection: degrees to screen pixels and back, and the scale values every drawing on the
-// map screen uses. The scale is private state of this file: selectMap sets the cosine of the centre
-// latitude, redrawMap recomputes the rest from the range. Every Part that draws on the map calls
-// lonToX and latToY; the cursor steps read verticalPixelsPerDegree.
+// map screen uses. The scale is in AppState (app.mapCosLat and the rest): selectMap sets the cosine
+// of the centre latitude, redrawMap recomputes the rest from the range. Everything that draws on
+// the map calls lonToX and latToY; the cursor steps read verticalPixelsPerDegree.
 #pragma once
 
 // x pixel of a longitude (degrees, west positive) for the view on screen; fractional, unclipped.

@@ -1,7 +1,8 @@
 // The cursor and read-out, hook and panel, stepping, going to and re-positioning stations, the
 // list marker and the list commands, Find, auto-tracking and the alarm display, and the cursor
 // keys. Writes app.cursorLat/Lon, app.hookedIndex, app.trackedIndex, app.alarmIndex, the alarm
-// flags and app.mapView; keeps the pixels, texts and marker below as private state.
+// flags, app.mapView, and the cursor and highlight pixels, cursor text, step index and help window
+// line of AppState.
 #include "map/tracking.h"
 
 #include <algorithm>

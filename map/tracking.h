@@ -1,10 +1,9 @@
 // The map cursor and its read-out, the hooked station and its panel, stepping and going to
 // stations, re-positioning, the list marker of the list screens and the commands Enter opens
 // there, Find, the tracked station and the alarm display. Called by the key dispatcher, the menus,
-// the main loop, showMap and the position store. Private state of tracking.cpp: the cursor and
-// highlight pixels, the cursor position text, the step index, the list marker and the help window
-// line; the indexes shared with other code live in AppState (hookedIndex, trackedIndex,
-// alarmIndex) and packets/station_lists.h (plistIndex, latestIndex).
+// the main loop, showMap and the station hooks. Its state is in AppState: the cursor and
+// highlight pixels, the cursor position text, the step index, the help window line, and the
+// indexes shared with other code (hookedIndex, trackedIndex, alarmIndex, plistIndex, latestIndex).
 #pragma once
 
 #include <string>
@@ -80,6 +79,7 @@ int helpTop();
 // characters. The window itself (rows 1-3, openHelpWindow, helpTop, Up and Down three lines at a
 // time, cycling through entries 1-33) belongs to the cursor code (below). Index 0 is a
 // heading that never scrolls into view; 34-39 are blank for the same reason.
+constexpr int kHelpWindowLines = 40;  // key window texts 0..39
 const std::vector<std::string>& helpWindowLines();
 
 // ---- keys, one function per action ----

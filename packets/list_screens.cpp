@@ -1,7 +1,7 @@
 // The list screens and their paging: each screen clears the display, paints its banner and headings
 // and prints one page of fixed-width records as they stand in the lists, so the headings line up
-// with the record columns. Writes app.currentScreen, app.messageScreenShown and the page state kept
-// here; reads the lists. Called by the key dispatcher, the FILE menu, the cursor commands and the
+// with the record columns. Writes app.currentScreen, app.messageScreenShown and the page state of
+// AppState; reads the lists. Called by the key dispatcher, the FILE menu, the cursor commands and the
 // dispatcher (showListLine, printViewRing).
 #include "packets/list_screens.h"
 

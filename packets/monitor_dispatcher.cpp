@@ -1,7 +1,8 @@
 // The monitor-line dispatcher: the reading loop, the raw-line stage (VIEW ring, NMEA, DX listings,
 // AMTOR), the header stage with its accept rules, the routing by information characters, the
 // position tests, queries and the beacon step. Writes LATEST, ALL, raw headers, the heard log and
-// the VIEW ring; keeps the current line, its tag and the pending line here. Called by the main loop.
+// the VIEW ring, and the current line, its tag and the pending line of AppState. Called by the
+// main loop.
 #include "packets/monitor_dispatcher.h"
 
 #include <algorithm>

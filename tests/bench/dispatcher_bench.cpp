@@ -43,7 +43,7 @@ void prepareStation(const char* screen) {
     started = true;
   }
   setVirtualClock("2026-01-15 12:00:00");
-  resetAllState();
+  resetAppState();
   setScreenMode(ScreenMode::Ega16);
   app.stampDigits = "151200";
   app.receiveStamp = "151200 ";

@@ -73,7 +73,6 @@ void BM_FullRedraw(benchmark::State& state) {
   startPlatform(options);
   setScreenMode(ScreenMode::Ega16);
   resetAppState();
-  resetMapState();
   app.mapView = MapView{35, 106, 64};
   app.currentScreen = "MAP";
   setMapCosLat(app.mapView.latitude);
@@ -99,7 +98,6 @@ void BM_FullRedrawUsMap(benchmark::State& state) {
   startPlatform(options);
   setScreenMode(ScreenMode::Ega16);
   resetAppState();
-  resetMapState();
   setStationDirectory(std::string(VEXA_DATA_DIR) + "/maps");
   loadMap(MapName("US.MAP"));
   if (!everLoaded()) {

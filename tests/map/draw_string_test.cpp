@@ -36,7 +36,6 @@ class DrawStringTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetPen();
   }
 };
 

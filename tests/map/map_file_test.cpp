@@ -44,7 +44,6 @@ class MapFileTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetMapState();
     fs::create_directories(dir + "/MAPS");
   }
   void writeMap(const std::string& name, const std::vector<std::string>& lines) {
@@ -218,7 +217,7 @@ TEST_F(MapFileTest, LineCodeFilterTestsTheCodeBeforeLoweringIt) {
       {9, false, true, true, true, true, true, 1, false},
   };
   for (const auto& c : cases) {
-    MapFeatures& f = mapFeatures();
+    MapFeatures& f = app.mapFeatures;
     f.dim = c.dim;
     f.water = c.water;
     f.roads = c.roads;
@@ -273,13 +272,13 @@ TEST_F(MapRedrawTest, DrawsSolidDashedAndFilteredLines) {
   EXPECT_EQ(litPixels(175 + 100, left, right, 3), span);
   EXPECT_EQ(mapSlot(0).useCount, 1);
 
-  mapFeatures().water = false;
+  app.mapFeatures.water = false;
   redrawMap();
   EXPECT_EQ(litPixels(175 + 100, left, right, 3), 0);
   EXPECT_EQ(litPixels(175 + 50, left, right, 15), span);
   EXPECT_EQ(screenRow(1).substr(17), " Features OFF = W                    ReDrawing TEST.MAP");
 
-  mapFeatures().all = false;
+  app.mapFeatures.all = false;
   redrawMap();
   EXPECT_EQ(litPixels(175 + 50, left, right, 15), 0);
 }

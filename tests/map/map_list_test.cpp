@@ -48,7 +48,6 @@ class MapListTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetMapState();
     fs::create_directories(dir + "/MAPS");
     writeFileLines(dir + "/MAPS/WORLD.MAP", mapFile(0, 0, "World"));
     writeFileLines(dir + "/MAPS/USA.MAP", mapFile(39, 98, "USA"));
@@ -176,7 +175,10 @@ TEST_F(MapListTest, MissingFirstMapEndsTheProgramButALaterOneDrawsSlotZero) {
   EXPECT_THROW(readMapList(), ProgramEnd);
   EXPECT_EQ(screenRow(1), "Can't find MAPS!  Did you use PKUNZIP -d when you installed VEXA???");
 
-  resetMapSlots();  // the list stays; no map was ever loaded
+  // The list stays; the slots are emptied as if no map was ever loaded.
+  app.mapSlots = {};
+  app.nextMapSlot = app.slotInUse = 0;
+  app.mapEverLoaded = false;
   select(MapView{39, 98, 512});  // USA loads into slot 0
   ASSERT_EQ(currentMapName(), "USA.MAP");
   select(MapView{35.1f, 106.6f, 8});  // ABQ is missing
@@ -356,8 +358,8 @@ TEST_F(MapListTest, NewStationStartsOnTheDefaultMaps) {
   EXPECT_EQ(screenRow(25),
             " ** New station: the default map set (MAPLIST.VEX and MAPS) was copied here **");
 
-  // The next start finds the list and copies nothing.
-  resetMapState();
+  // The next start (everything back to its start-up values) finds the list and copies nothing.
+  resetAppState();
   loadMapListAtStartUp();
   EXPECT_EQ(screenRow(25).find("New station"), std::string::npos);
 }
@@ -366,13 +368,13 @@ TEST_F(MapListTest, FeaturesMenuTogglesAndAllBringsTheLinesBack) {
   start(MapView{35.1f, 106.6f, 8});
   typeKeys("R");
   featuresMenu();
-  EXPECT_FALSE(mapFeatures().roads);
+  EXPECT_FALSE(app.mapFeatures.roads);
   EXPECT_EQ(screenRow(1).substr(17, 20), " Features OFF = R   ");
   typeKeys("D");
   featuresMenu();
   typeKeys("A");
   featuresMenu();
-  const MapFeatures off = mapFeatures();
+  const MapFeatures off = app.mapFeatures;
   EXPECT_FALSE(off.all);
   EXPECT_FALSE(off.labels);
   EXPECT_FALSE(off.water);
@@ -381,7 +383,7 @@ TEST_F(MapListTest, FeaturesMenuTogglesAndAllBringsTheLinesBack) {
   EXPECT_EQ(screenRow(12).find("Albuquerque"), std::string::npos);
   typeKeys("A");
   featuresMenu();
-  const MapFeatures on = mapFeatures();
+  const MapFeatures on = app.mapFeatures;
   EXPECT_TRUE(on.all && on.roads && on.water && on.labels && on.borders);
   EXPECT_FALSE(on.dim);
   EXPECT_NE(screenRow(12).find("Albuquerque"), std::string::npos);
@@ -393,7 +395,7 @@ TEST_F(MapListTest, FeaturesMenuTogglesAndAllBringsTheLinesBack) {
   typeKeys("L");
   featuresMenu();
   EXPECT_EQ(getPoint(630, 200), 13);
-  EXPECT_TRUE(mapFeatures().labels);
+  EXPECT_TRUE(app.mapFeatures.labels);
   pressKey("Enter");
   featuresMenu();
   EXPECT_EQ(getPoint(630, 200), 13);

@@ -24,7 +24,6 @@ class PlotStationTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetMapState();
     view(35, 106, 64);
     app.stampDigits = "151200";
     app.receiveStamp = "151200 ";
@@ -175,8 +174,8 @@ TEST_F(PlotStationTest, CourseLineAndCallLabel) {
 
   // Headings and Calls off: the figure alone.
   clearScreen();
-  mapFeatures().headings = false;
-  mapFeatures().calls = false;
+  app.mapFeatures.headings = false;
+  app.mapFeatures.calls = false;
   plotStation(station("QW3ABC-9", "@151200/3500.00N/10600.00W/090/010"), false, false, 0, 0, 0);
   EXPECT_EQ(getPoint(end, 175), 0);
   EXPECT_EQ(screenRow(12), "");

@@ -68,9 +68,7 @@ class SymbolsTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetMapFeatures();
     app.mapView = MapView{35, 106, 64};
-    resetPen();
   }
   void draw(char code, float course = 0, int colour = 13) {
     clearScreen();
@@ -266,7 +264,7 @@ TEST_F(SymbolsTest, RangeMarksShrinkWithTheRangeAndTurnRedUnderTint) {
   app.mapView.range = 4;
   draw('?', 0, 13);
   EXPECT_EQ(lit().size(), 1u);
-  mapFeatures().tint = true;
+  app.mapFeatures.tint = true;
   app.mapView.range = 8;
   draw('?', 0, 13);
   EXPECT_TRUE(lit(4).count({64, 0}));

@@ -30,7 +30,6 @@ class TrackingTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    resetMapState();
     fs::create_directories(dir + "/MAPS");
     writeFileLines(dir + "/MAPS/WORLD.MAP", {"0, origin", "0, origin", "1000, units", "0", "0", "0",
                                              "0", "skipped", "0,1,6 none", "0,-1,0 end"});

@@ -35,7 +35,7 @@ void HeadlessTest::SetUp() {
   resetConsoleState();
   consoleState().options = PlatformOptions{};
   consoleState().options.headless = true;
-  resetAllState();
+  resetAppState();
   portClose(1);
   portClose(2);
   scriptInput(1).clear();
