@@ -11,13 +11,41 @@
 #include "base/app_state.h"
 #include "base/screen_frame.h"
 #include "map/map_file.h"
-#include "map/map_list.h"
-#include "map/map_view.h"
 #include "map/projection.h"
 #include "map/symbols.h"
 #include "platform/console.h"
 
 namespace {
+
+// One map's centre cross and, while the borders are shown, its frame and name.
+void drawMarker(const MapListEntry& e, bool filled) {
+  const float r = app.mapView.range;
+  const float range = e.range;
+  const float x = lonToX(e.lon), y = latToY(e.lat);
+  const int ix = mapPixel(x), iy = mapPixel(y);
+  if (r / 2 < range && range < 2 * r) {
+    const int colour = range >= r ? 14 : 15;
+    drawLine(ix - 3, iy, ix + 3, iy, colour);
+    drawLine(ix, iy - 3, ix, iy + 3, colour);
+  }
+  if (!app.bordersShown) return;
+  app.borderRange = std::max(app.borderRange, 0.25f);
+  app.borderRange = std::min(app.borderRange, r / 2);
+  const float vs = app.verticalScale;
+  const float h = range * mapPixelsPerDegree() * vs / 60;
+  const float w = h / (vs * 400) * 640 * mapCosLat();
+  int colour = 15;
+  if (range > 8) colour = 9;
+  if (range > 16) colour = 10;
+  if (range > 32) colour = 14;
+  if (range > 64) colour = 12;
+  if (range > 128) colour = 11;
+  if (range > 256) colour = 13;
+  if (!(range > app.borderRange)) return;
+  drawLine(mapPixel(x - w), mapPixel(y - h), mapPixel(x + w), mapPixel(y + h), colour,
+           filled && range < 4096 ? LineShape::FilledBox : LineShape::Box);
+  if (range > r / 4) drawMapLabel(x + w, y + h, e.name.trimmed(), 1);
+}
 
 
 // The vectors of a slot, each record mapped with one multiply-add per axis.
@@ -32,7 +60,7 @@ void drawVectors(const MapSlot& slot) {
   for (int i = 1; i <= slot.count; ++i) {
     const MapRecord& r = slot.records[i];
     if (isControlRecord(r)) {
-      style = filterLineCode(r.y, bordersShown());
+      style = filterLineCode(r.y, app.bordersShown);
       penUp = true;
       continue;
     }
@@ -140,68 +168,15 @@ void drawMapLabel(float x, float y, std::string_view text, int rowShift) {
   printAt(row, column, text);
 }
 
-void zoom(float factor) {
-  app.mapView.range *= factor;
-  app.mapView.latitude = app.cursorLat;
-  app.mapView.longitude = app.cursorLon;
-  selectMap();
-}
-
-void zoomOutKey() { zoom(2); }
-void zoomInKey() { zoom(0.5f); }
-void zoomOutFarKey() { zoom(8); }
-void zoomInFarKey() { zoom(0.125f); }
-void recentreKey() { zoom(1); }
-
-void featuresMenu() {
-  const std::string key =
-      menuPrompt("FEATURES: All, Borders, Calls, Dim, Headings, Labels, Roads, Water, Tint");
-  blankAt(1, 18, 32);
-  blankAt(25, 1, 80);
-  int result = key.empty() ? 0 : 1;
-  MapFeatures& f = app.mapFeatures;
-  switch (key.empty() ? 0 : key[0]) {
-    case 'D': f.dim = !f.dim; break;
-    case 'W': f.water = !f.water; break;
-    case 'R': f.roads = !f.roads; break;
-    case 'B': f.borders = !f.borders; break;
-    case 'C':
-      f.calls = !f.calls;
-      if (f.calls) result = 2;
-      break;
-    case 'L':
-      f.labels = !f.labels;
-      if (f.labels) result = 3;
-      break;
-    case 'H':
-      f.headings = !f.headings;
-      if (f.headings) result = 2;
-      break;
-    case 'T':
-      if (app.displayAdapter != "CGA") {
-        f.tint = !f.tint;
-        // Tinted: the background (index 0) shows red and green at two thirds, blue full.
-        if (f.tint) {
-          setPaletteColour(0, 170, 170, 255);
-          setTextColours(8, 0);
-        } else {
-          resetPalette();
-          setTextColours(15, 0);
-        }
-      }
-      break;
-    case 'A':
-      f.all = !f.all;
-      if (f.all) {
-        f.borders = f.calls = f.headings = f.labels = f.roads = f.water = true;
-        f.dim = false;
-      } else {
-        f.labels = f.roads = f.water = false;
-      }
-      break;
-    default: break;
+void drawMapBorders() {
+  if (app.hierarchyShown)
+    for (int i = 1; i <= app.mapListCount; ++i) drawMarker(app.mapList[i], true);
+  for (int i = 1; i <= app.mapListCount; ++i) drawMarker(app.mapList[i], false);
+  if (app.bordersShown) {
+    printAt(24, 1,
+            " Showing BORDERS of all MAPS in  MAPLIST.MAP file with ranges greater than" +
+                formatNumber(app.borderRange));
+    printAt(25, 1, " Use SPACE BAR to cancel.  Use F3 to see smaller maps and F4 to see larger maps.");
+    boxRows(24, 25, 0, 639, 14);
   }
-  if (result == 1) selectMap();
-  else if (result == 2) plotAllStations();
-  else if (result == 3) drawMapLabels();
 }

@@ -1,7 +1,6 @@
 // Drawing the map screen: the full redraw (vectors through the line-code filter, labels, scale bar,
 // features legend, borders, track-memory note, lock frame), map labels and "$" symbol labels, the
-// feature switches and their FEATURES menu, and the zoom keys. showMap calls redrawMap (declared in
-// map/map_view.h).
+// and the map borders. showMap (map/map_view.h) calls redrawMap.
 #pragma once
 
 #include <string_view>
@@ -34,15 +33,10 @@ void drawMapLabel(float x, float y, std::string_view text, int rowShift);
 // The lock frame from (1, 1) to (639, 336 x verticalScale); colour 0 erases it.
 void drawLockFrame(int colour);
 
-// The zoom keys: range x factor, map centre to the cursor, selectMap. PgUp 2, PgDn 0.5,
-// Ctrl-PgUp 8, Ctrl-PgDn 0.125, Home 1. The caller keeps them for screens that do not page a list.
-void zoom(float factor);
-void zoomOutKey();     // PgUp
-void zoomInKey();      // PgDn
-void zoomOutFarKey();  // Ctrl-PgUp
-void zoomInFarKey();   // Ctrl-PgDn
-void recentreKey();    // Home
-
-// The FEATURES item of the MAP menu: one key toggles a switch, then the map is redrawn, the
-// stations replotted, or the labels printed again, as the switch needs.
-void featuresMenu();
+// The centre crosses of the maps near the range and, while the borders are shown, their frames and
+// names; called at the end of every redraw and by the B, H and F3 commands.
+void drawMapBorders();
+// Redraws the slot in use for app.mapView: clears the screen (unless the overlay asked not to),
+// vectors through the line-code filter, labels, scale bar, features legend, map borders, the
+// track-memory note and the lock frame. Counts one use of the slot.
+void redrawMap();

@@ -41,57 +41,6 @@ float powerOfTwoBelow(float range) {
   return std::exp2(std::floor(std::log2(range)));
 }
 
-// One map's centre cross and, while the borders are shown, its frame and name.
-void drawMarker(const MapListEntry& e, bool filled) {
-  const float r = app.mapView.range;
-  const float range = e.range;
-  const float x = lonToX(e.lon), y = latToY(e.lat);
-  const int ix = mapPixel(x), iy = mapPixel(y);
-  if (r / 2 < range && range < 2 * r) {
-    const int colour = range >= r ? 14 : 15;
-    drawLine(ix - 3, iy, ix + 3, iy, colour);
-    drawLine(ix, iy - 3, ix, iy + 3, colour);
-  }
-  if (!app.bordersShown) return;
-  app.borderRange = std::max(app.borderRange, 0.25f);
-  app.borderRange = std::min(app.borderRange, r / 2);
-  const float vs = app.verticalScale;
-  const float h = range * mapPixelsPerDegree() * vs / 60;
-  const float w = h / (vs * 400) * 640 * mapCosLat();
-  int colour = 15;
-  if (range > 8) colour = 9;
-  if (range > 16) colour = 10;
-  if (range > 32) colour = 14;
-  if (range > 64) colour = 12;
-  if (range > 128) colour = 11;
-  if (range > 256) colour = 13;
-  if (!(range > app.borderRange)) return;
-  drawLine(mapPixel(x - w), mapPixel(y - h), mapPixel(x + w), mapPixel(y + h), colour,
-           filled && range < 4096 ? LineShape::FilledBox : LineShape::Box);
-  if (range > r / 4) drawMapLabel(x + w, y + h, e.name.trimmed(), 1);
-}
-
-// Rows 3-5 and 19: where a new user starts.
-void showPlacementHint() {
-  printAt(3, 51, "Move cursor to your  QTH with");
-  printAt(4, 51, "(shift)arrows, NumLok off and");
-  printAt(5, 51, "(ctrl) PgDn. Then press I & M");
-  boxRows(3, 5, 396, 636, 10);
-  printAt(19, 65, "Use F1 for HELP");
-  boxRows(19, 19, 508, 636, 15);
-}
-
-void showRestrictionLegend() {
-  if (app.displayRestriction == 0) return;
-  if (app.displayRestriction == 'L') {
-    printAt(1, 18, "ONLY LATEST  (within 2 hrs)");
-  } else {
-    printAt(1, 18, "Displaying Just     Symbols");
-    drawSymbol(app.displayRestriction, 0, 0, 276, 8, 15);
-  }
-  drawLine(132, 0, 356, static_cast<int>(14 * app.verticalScale), 14, LineShape::Box);
-}
-
 }  // namespace
 
 const MapListEntry& mapListEntry(int index) { return app.mapList[std::clamp(index, 0, kMapListLimit)]; }
@@ -191,80 +140,10 @@ void loadMapListAtStartUp() {
     showRow25(" ** New station: the default map set (MAPLIST.VEX and MAPS) was copied here ** ", 14);
 }
 
-void selectMap() {
-  app.currentScreen = "MAP";
-  app.currentMap = 1;
-  setMapCosLat(app.mapView.latitude);
-  if (lockedSlot() == -1) {
-    const float cosLat = mapCosLat();
-    const MapView& v = app.mapView;
-    for (int i = 1; i <= app.mapListCount; ++i) {
-      const MapListEntry& e = app.mapList[i];
-      if (std::fabs(v.longitude - e.lon) * 60 * cosLat + v.range < e.range &&
-          std::fabs(v.latitude - e.lat) * 60 + v.range < e.range) {
-        app.alternateMap = app.currentMap;
-        app.currentMap = i;
-      }
-    }
-  }
-  showMap();
-}
-
-void plotAllStations() {
-  for (int i = 0; i <= app.plistCount; ++i)
-    plotStation(app.plist[i], false, app.specialMark[i] != 0, app.displayRestriction, 0, 0);
-}
-
-void showMap() {
-  const MapName& name = mapListEntry(app.currentMap).name;
-  const int found = findMapSlot(name);
-  if (found >= 0) {
-    setSlotInUse(found);
-  } else {
-    loadMap(name);
-    if (!everLoaded()) {
-      clearScreen();
-      printText("Can't find MAPS!  Did you use PKUNZIP -d when you installed VEXA???");
-      endProgram(1);
-    }
-  }
-  float& range = app.mapView.range;
-  if (!(range >= 0.125f)) range = 0.125f;
-  if (range > 8192) range = 8192;
-  redrawMap();
-
-  app.cursorLat = app.mapView.latitude;
-  app.cursorLon = app.mapView.longitude;
-  drawCursor();
-  plotAllStations();
-  if (app.hookedIndex != -1) hookAtCursor();
-  if (app.newUser) showPlacementHint();
-  showRestrictionLegend();
-}
-
-void drawMapBorders() {
-  if (app.hierarchyShown)
-    for (int i = 1; i <= app.mapListCount; ++i) drawMarker(app.mapList[i], true);
-  for (int i = 1; i <= app.mapListCount; ++i) drawMarker(app.mapList[i], false);
-  if (app.bordersShown) {
-    printAt(24, 1,
-            " Showing BORDERS of all MAPS in  MAPLIST.MAP file with ranges greater than" +
-                formatNumber(app.borderRange));
-    printAt(25, 1, " Use SPACE BAR to cancel.  Use F3 to see smaller maps and F4 to see larger maps.");
-    boxRows(24, 25, 0, 639, 14);
-  }
-}
-
 // ---- view commands ----
 
 void endKey() {
   app.mapView = app.savedView;
-  selectMap();
-}
-
-void recallPresetView(int slot) {
-  if (slot < 0 || slot >= kPresetViews || app.presetViews[slot].latitude == 0) return;
-  app.mapView = app.presetViews[slot];
   selectMap();
 }
 

@@ -44,22 +44,8 @@ std::string defaultMapSetDirectory();
 // replacing a file already there; returns the number of files copied.
 int copyDefaultMapSet(const std::string& sourceDir);
 
-// Picks currentMap and alternateMap for app.mapView (the last fitting entry in list order wins),
-// sets app.currentScreen to "MAP" and the projection's cosLat, then showMap. Every view change
-// ends here.
-void selectMap();
-// Finds or loads the current map, clamps the range to 0.125..8192, redraws, puts the cursor on the
-// centre, replots every P-list entry and re-hooks a hooked station.
-void showMap();
-// Plots every P-list entry from 0 (the own station) to the last, with the display restriction.
-void plotAllStations();
-// The centre crosses of the maps near the range and, while the borders are shown, their frames and
-// names; called at the end of every redraw and by the B, H and F3 commands.
-void drawMapBorders();
-
 // ---- the view commands, one per key ----
 void endKey();                     // End: the saved view
-// recallPresetView (digits 1 3 5 7 9) is declared in map/map_view.h.
 void saveViewCommand();            // MAP S: store the view in preset slot 3, 5, 7 or 9
 void fitAllStations();             // F9: a view that holds every station
 void altMapCommand();              // MAP A: swap to the alternate map

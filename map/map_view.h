@@ -1,12 +1,32 @@
-// The map view: recalling a preset view and redrawing the map on screen. The key dispatcher calls
-// recallPresetView for the digits 1, 3, 5, 7, 9; showMap calls redrawMap. The rest of the map
-// list and drawing commands are in map/map_list.h and map/map_draw.h.
+// The map view: choosing and showing the map for app.mapView (select, then find or load, redraw
+// and plot), the preset views, the zoom keys and the FEATURES menu. Every view change ends in
+// selectMap. Called by the key dispatcher, the menus, the cursor code and the view commands of
+// the map list; the list reading is in map/map_list.h, the drawing in map/map_draw.h.
 #pragma once
+
+// Picks currentMap and alternateMap for app.mapView (the last fitting entry in list order wins),
+// sets app.currentScreen to "MAP" and the projection's cosLat, then showMap. Every view change
+// ends here.
+void selectMap();
+// Finds or loads the current map, clamps the range to 0.125..8192, redraws, puts the cursor on the
+// centre, replots every P-list entry and re-hooks a hooked station.
+void showMap();
+// Plots every P-list entry from 0 (the own station) to the last, with the display restriction.
+void plotAllStations();
 
 // Recalls preset view `slot` (1, 3, 5, 7, 9) when its latitude is not 0, and selects and shows the
 // map for it; an empty slot does nothing.
 void recallPresetView(int slot);
-// Redraws the slot in use for app.mapView: clears the screen (unless the overlay asked not to),
-// vectors through the line-code filter, labels, scale bar, features legend, map borders, the
-// track-memory note and the lock frame. Counts one use of the slot.
-void redrawMap();
+
+// The zoom keys: range x factor, map centre to the cursor, selectMap. PgUp 2, PgDn 0.5,
+// Ctrl-PgUp 8, Ctrl-PgDn 0.125, Home 1. The caller keeps them for screens that do not page a list.
+void zoom(float factor);
+void zoomOutKey();     // PgUp
+void zoomInKey();      // PgDn
+void zoomOutFarKey();  // Ctrl-PgUp
+void zoomInFarKey();   // Ctrl-PgDn
+void recentreKey();    // Home
+
+// The FEATURES item of the MAP menu: one key toggles a switch, then the map is redrawn, the
+// stations replotted, or the labels printed again, as the switch needs.
+void featuresMenu();

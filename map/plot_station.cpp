@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
+#include "map/map_view.h"
 #include "map/projection.h"
 #include "map/symbols.h"
 #include "map/tracking.h"

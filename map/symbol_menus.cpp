@@ -7,6 +7,7 @@
 #include "base/app_state.h"
 #include "base/screen_frame.h"
 #include "map/map_list.h"
+#include "map/map_view.h"
 #include "map/symbols.h"
 #include "packets/list_screens.h"
 #include "platform/console.h"

@@ -19,6 +19,7 @@
 #include "base/station_lists.h"
 #include "base/text.h"
 #include "map/map_list.h"
+#include "map/map_view.h"
 #include "map/projection.h"
 #include "nav/position_text.h"
 #include "packets/list_marker.h"

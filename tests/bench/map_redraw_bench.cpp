@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/app_state.h"
+#include "map/map_draw.h"
 #include "map/map_file.h"
 #include "map/map_list.h"
 #include "map/map_view.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/app_state.h"
+#include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
 #include "map/projection.h"

@@ -13,6 +13,7 @@
 #include "base/station_lists.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
+#include "map/map_view.h"
 #include "map/plot_station.h"
 #include "map/projection.h"
 #include "map/symbol_menus.h"
