@@ -1,10 +1,13 @@
-// The configuration file: its name, its line layout, the reader and the writer. The reader fills
-// the settings of app (and PList/LatestList entry 0, the path table and the preset views); the
-// writer writes them back in the same order. Start-up reads, SETUP S writes.
+// The configuration file: its name, its line layout (one table that the reader and the writer both
+// walk), the reader and the writer. The reader fills the settings of app (and PList/LatestList
+// entry 0, the path table and the preset views); the writer writes them back line for line.
+// Start-up reads, SETUP S writes.
 #include "files/config_file.h"
 
+#include <array>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/app_state.h"
@@ -54,6 +57,91 @@ void readFlag(InputFile& file, bool& target) {
   if (!end) target = value != 0;
 }
 
+// ---- the layout: one row per line of the file, read and written through the same table ----
+
+enum class Field {
+  Text,        // a text up to its first comma
+  WholeLine,   // the whole line (the UNPROTO path may hold commas)
+  Flag,        // -1 or 0
+  Number,      // a number in the printed form
+  PeriodNote,  // a number followed by a note that the reader skips
+  Reserved,    // a line kept for an old setting: a blank line written, anything read
+  ReservedNumber,  // the same, written as 0
+  Record,      // a fixed-width record, written without its trailing blanks
+  AlarmLimits, // the four weather alarm limits in print zones of 14 columns
+  View,        // a preset view: latitude, longitude, range
+};
+
+using FieldTarget = std::variant<std::monostate, std::string*, bool*, float*, Record80*, Record120*,
+                                 Record64*, std::array<float, 4>*, MapView*>;
+
+struct ConfigLine {
+  int line;  // 1-based line of the file
+  Field kind;
+  FieldTarget target;
+};
+
+// The file's layout. Line 1 (the own position record) gets the load time in columns 11-16 and
+// gives the call sign; line 3 must name a MAPLIST file.
+const std::vector<ConfigLine>& configLayout() {
+  static const std::vector<ConfigLine> layout = [] {
+    std::vector<ConfigLine> v = {
+        {1, Field::Record, &app.plist[0]},
+        {2, Field::Record, &app.latestList[0]},
+        {3, Field::Text, &app.mapListFileName},
+        {4, Field::Text, &app.tncPort},
+        {5, Field::Text, &app.portOneDevice},
+        {6, Field::Flag, &app.tncIsAea},
+        {7, Field::Flag, &app.tncIsKam},
+        {8, Field::Flag, &app.tncPresent},
+        {9, Field::Text, &app.tncBaud},
+        {10, Field::Flag, &app.auxReceiver600},
+        {11, Field::Number, &app.mapView.latitude},
+        {12, Field::Number, &app.mapView.longitude},
+        {13, Field::Number, &app.mapView.range},
+        {14, Field::PeriodNote, &app.maxBeaconPeriod},
+        {15, Field::WholeLine, &app.unprotoPath},
+        {16, Field::Reserved, {}},
+        {17, Field::Flag, &app.hfMode},
+        {18, Field::Flag, &app.gpsOnAux},
+        {19, Field::Text, &app.auxPort},
+        {20, Field::Flag, &app.spmMode},
+        {21, Field::Flag, &app.hspMode},
+        {22, Field::Text, &app.auxBaud},
+        {23, Field::Flag, &app.wxOnAux},
+        {24, Field::Number, &app.rainGaugeUnits},
+        {25, Field::Number, &app.dfOnAux},
+        {26, Field::Flag, &app.streetsOutput},
+        {27, Field::Number, &app.auxRefreshPeriod},
+        {28, Field::Number, &app.auxTransmitPeriod},
+        {29, Field::Flag, &app.dgpsMode},
+        {30, Field::Flag, &app.arnavMode},
+        {31, Field::ReservedNumber, {}},
+        {32, Field::ReservedNumber, {}},
+        {33, Field::ReservedNumber, {}},
+        {34, Field::ReservedNumber, {}},
+        {35, Field::ReservedNumber, {}},
+        {36, Field::Number, &app.timeZoneHours},
+        {37, Field::Flag, &app.clockIsUtc},
+        {38, Field::Flag, &app.beaconsShown},
+        {39, Field::Flag, &app.beepsOff},
+        {40, Field::Flag, &app.screenSaverEnabled},
+        {41, Field::Flag, &app.dxClusterMode},
+        {42, Field::Number, &app.cwSpeed},
+        {43, Field::Flag, &app.cwFreqMode},
+        {44, Field::Number, &app.dxSpotFilter},
+        {45, Field::Flag, &app.amtorMode},
+        {46, Field::AlarmLimits, &app.weatherAlarmLimits},
+    };
+    for (int i = 1; i <= kPathLines; ++i)  // 47-59
+      v.push_back({46 + i, Field::Record, &app.pathTable[static_cast<size_t>(i)]});
+    int line = 47 + kPathLines;  // 60-63
+    for (int slot : kViewSlots) v.push_back({line++, Field::View, &app.presetViews[static_cast<size_t>(slot)]});
+    return v;
+  }();
+  return layout;
+}
+
 // ---- writing: numbers in the printed form, flags as -1 and 0 ----
 
 std::string flagText(bool flag) { return formatNumber(flag ? -1 : 0); }
@@ -63,59 +151,78 @@ std::string inPrintZone(const std::string& text) {
   return text + std::string(kPrintZone - text.size() % kPrintZone, ' ');
 }
 
+template <class T>
+T& to(const ConfigLine& row) { return *std::get<T*>(row.target); }
+
+std::string lineText(const ConfigLine& row) {
+  switch (row.kind) {
+    case Field::Text:
+    case Field::WholeLine: return to<std::string>(row);
+    case Field::Flag: return flagText(to<bool>(row));
+    case Field::Number: return formatNumber(to<float>(row));
+    case Field::PeriodNote: return formatNumber(to<float>(row)) + kMaxPeriodNote;
+    case Field::Reserved: return "";
+    case Field::ReservedNumber: return formatNumber(0);
+    case Field::Record:
+      if (auto* r80 = std::get_if<Record80*>(&row.target)) return (*r80)->trimmed();
+      if (auto* r120 = std::get_if<Record120*>(&row.target)) return (*r120)->trimmed();
+      return to<Record64>(row).trimmed();
+    case Field::AlarmLimits: {
+      const auto& limits = to<std::array<float, 4>>(row);
+      return inPrintZone(formatNumber(limits[0])) + inPrintZone(formatNumber(limits[1])) +
+             inPrintZone(formatNumber(limits[2])) + formatNumber(limits[3]);
+    }
+    case Field::View: {
+      const MapView& view = to<MapView>(row);
+      return formatNumber(view.latitude) + formatNumber(view.longitude) + formatNumber(view.range);
+    }
+  }
+  return "";
+}
+
 std::vector<std::string> configLines() {
   std::vector<std::string> lines;
-  auto add = [&](std::string text) { lines.push_back(std::move(text)); };
-  add(app.plist[0].trimmed());                              // 1
-  add(app.latestList[0].trimmed());                         // 2
-  add(app.mapListFileName);                                 // 3
-  add(app.tncPort);                                         // 4
-  add(app.portOneDevice);                                   // 5
-  add(flagText(app.tncIsAea));                              // 6
-  add(flagText(app.tncIsKam));                              // 7
-  add(flagText(app.tncPresent));                            // 8
-  add(app.tncBaud);                                         // 9
-  add(flagText(app.auxReceiver600));                        // 10
-  add(formatNumber(app.mapView.latitude));                  // 11
-  add(formatNumber(app.mapView.longitude));                 // 12
-  add(formatNumber(app.mapView.range));                     // 13
-  add(formatNumber(app.maxBeaconPeriod) + kMaxPeriodNote);  // 14
-  add(app.unprotoPath);                                     // 15
-  add("");                                                  // 16 reserved
-  add(flagText(app.hfMode));                                // 17
-  add(flagText(app.gpsOnAux));                              // 18
-  add(app.auxPort);                                         // 19
-  add(flagText(app.spmMode));                               // 20
-  add(flagText(app.hspMode));                               // 21
-  add(app.auxBaud);                                         // 22
-  add(flagText(app.wxOnAux));                               // 23
-  add(formatNumber(app.rainGaugeUnits));                    // 24
-  add(formatNumber(app.dfOnAux));                           // 25
-  add(flagText(app.streetsOutput));                         // 26
-  add(formatNumber(app.auxRefreshPeriod));                  // 27
-  add(formatNumber(app.auxTransmitPeriod));                 // 28
-  add(flagText(app.dgpsMode));                              // 29
-  add(flagText(app.arnavMode));                             // 30
-  for (int i = 0; i < 5; ++i) add(formatNumber(0));         // 31-35 reserved
-  add(formatNumber(app.timeZoneHours));                     // 36
-  add(flagText(app.clockIsUtc));                            // 37
-  add(flagText(app.beaconsShown));                          // 38
-  add(flagText(app.beepsOff));                              // 39
-  add(flagText(app.screenSaverEnabled));                    // 40
-  add(flagText(app.dxClusterMode));                         // 41
-  add(formatNumber(app.cwSpeed));                           // 42
-  add(flagText(app.cwFreqMode));                            // 43
-  add(formatNumber(app.dxSpotFilter));                      // 44
-  add(flagText(app.amtorMode));                             // 45
-  const auto& limits = app.weatherAlarmLimits;              // 46
-  add(inPrintZone(formatNumber(limits[0])) + inPrintZone(formatNumber(limits[1])) +
-      inPrintZone(formatNumber(limits[2])) + formatNumber(limits[3]));
-  for (int i = 1; i <= kPathLines; ++i) add(app.pathTable[i].trimmed());  // 47-59
-  for (int slot : kViewSlots) {                                           // 60-63
-    const MapView& view = app.presetViews[slot];
-    add(formatNumber(view.latitude) + formatNumber(view.longitude) + formatNumber(view.range));
-  }
+  for (const ConfigLine& row : configLayout()) lines.push_back(lineText(row));
   return lines;
+}
+
+// One line of the file into its setting.
+void readLine(InputFile& file, const ConfigLine& row) {
+  switch (row.kind) {
+    case Field::Text: readText(file, to<std::string>(row)); break;
+    case Field::WholeLine: readWhole(file, to<std::string>(row)); break;
+    case Field::Flag: readFlag(file, to<bool>(row)); break;
+    case Field::Number: readValue(file, to<float>(row)); break;
+    case Field::PeriodNote:
+      readValue(file, to<float>(row));
+      skipRestOfLine(file);
+      break;
+    case Field::Reserved: {
+      std::string ignored;
+      readText(file, ignored);
+      break;
+    }
+    case Field::ReservedNumber: {
+      float ignored = 0;
+      readValue(file, ignored);
+      break;
+    }
+    case Field::Record:
+      if (auto* r80 = std::get_if<Record80*>(&row.target)) readWholeRecord(file, **r80);
+      else if (auto* r120 = std::get_if<Record120*>(&row.target)) readWholeRecord(file, **r120);
+      else readWholeRecord(file, to<Record64>(row));
+      break;
+    case Field::AlarmLimits:
+      for (float& limit : to<std::array<float, 4>>(row)) readValue(file, limit);
+      break;
+    case Field::View: {
+      MapView& view = to<MapView>(row);
+      readValue(file, view.latitude);
+      readValue(file, view.longitude);
+      readValue(file, view.range);
+      break;
+    }
+  }
 }
 
 }  // namespace
@@ -132,64 +239,13 @@ void readConfig() {
   InputFile file;
   if (openInputFile(file, app.configFileName) != 0) return;  // the handler shows "-NotFound"
 
-  // Own position record, stamped with the time it was loaded; the call sign is its first 9 columns.
+  // The own position record is stamped with the time it was loaded; its first 9 columns are the
+  // call sign. A map list that is not a MAPLIST file gives way to the default one.
   buildTimeStamp();
-  readWholeRecord(file, app.plist[0]);  // 1
+  for (const ConfigLine& row : configLayout()) readLine(file, row);
   setField(app.plist[0], 11, 16, app.stampDigits);
   app.myCall = std::string(col(app.plist[0], 1, 9));
-  readWholeRecord(file, app.latestList[0]);  // 2
-  readText(file, app.mapListFileName);       // 3
   if (app.mapListFileName.rfind("MAPLIST", 0) != 0) app.mapListFileName = "MAPLIST.VEX";
-
-  readText(file, app.tncPort);             // 4
-  readText(file, app.portOneDevice);       // 5
-  readFlag(file, app.tncIsAea);            // 6
-  readFlag(file, app.tncIsKam);            // 7
-  readFlag(file, app.tncPresent);          // 8
-  readText(file, app.tncBaud);             // 9
-  readFlag(file, app.auxReceiver600);      // 10
-  readValue(file, app.mapView.latitude);   // 11
-  readValue(file, app.mapView.longitude);  // 12
-  readValue(file, app.mapView.range);      // 13
-  readValue(file, app.maxBeaconPeriod);    // 14, the note after it
-  skipRestOfLine(file);
-  readWhole(file, app.unprotoPath);  // 15 (may hold commas)
-  std::string reserved;
-  readText(file, reserved);                // 16
-  readFlag(file, app.hfMode);              // 17
-  readFlag(file, app.gpsOnAux);            // 18
-  readText(file, app.auxPort);             // 19
-  readFlag(file, app.spmMode);             // 20
-  readFlag(file, app.hspMode);             // 21
-  readText(file, app.auxBaud);             // 22
-  readFlag(file, app.wxOnAux);             // 23
-  readValue(file, app.rainGaugeUnits);     // 24
-  readValue(file, app.dfOnAux);            // 25
-  readFlag(file, app.streetsOutput);       // 26
-  readValue(file, app.auxRefreshPeriod);   // 27
-  readValue(file, app.auxTransmitPeriod);  // 28
-  readFlag(file, app.dgpsMode);            // 29
-  readFlag(file, app.arnavMode);           // 30
-  float ignored = 0;
-  for (int i = 0; i < 5; ++i) readValue(file, ignored);                           // 31-35
-  readValue(file, app.timeZoneHours);                                             // 36
-  readFlag(file, app.clockIsUtc);                                                 // 37
-  readFlag(file, app.beaconsShown);                                               // 38
-  readFlag(file, app.beepsOff);                                                   // 39
-  readFlag(file, app.screenSaverEnabled);                                         // 40
-  readFlag(file, app.dxClusterMode);                                              // 41
-  readValue(file, app.cwSpeed);                                                   // 42
-  readFlag(file, app.cwFreqMode);                                                 // 43
-  readValue(file, app.dxSpotFilter);                                              // 44
-  readFlag(file, app.amtorMode);                                                  // 45
-  for (float& limit : app.weatherAlarmLimits) readValue(file, limit);             // 46
-  for (int i = 1; i <= kPathLines; ++i) readWholeRecord(file, app.pathTable[i]);  // 47-59
-  for (int slot : kViewSlots) {                                                   // 60-63
-    MapView& view = app.presetViews[slot];
-    readValue(file, view.latitude);
-    readValue(file, view.longitude);
-    readValue(file, view.range);
-  }
 }
 
 void writeConfig() {
