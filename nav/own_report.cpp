@@ -10,6 +10,7 @@
 #include "nav/position_text.h"
 #include "platform/console.h"
 #include "tnc/tnc_line.h"
+#include "tnc/transmission_notice.h"
 
 void refreshOwnStamp() {
   Record80& own = app.plist[0];
@@ -43,7 +44,7 @@ static void sendAmtorPosition() {
 }
 
 void sendOwnPosition() {
-  if (!(app.positDue < clockSeconds() || app.lastKey == "X")) return;
+  if (!(app.positDue < clockSeconds() || sendingAtOnce())) return;
   Record80& own = app.plist[0];
 
   // Speed 0 unless a number stands in columns 49-51 (a PHG code or "%" there is no speed).
@@ -74,7 +75,7 @@ void sendOwnPosition() {
     app.positPeriod = auxFeeds ? app.auxTransmitPeriod : 8;
     app.pendingBeaconCommand = trimRight("BT /" + report.substr(std::min<size_t>(1, report.size())));
   } else {
-    if (app.lastKey != "X") app.positPeriod = 2 + 2 * app.positPeriod;
+    if (!sendingAtOnce()) app.positPeriod = 2 + 2 * app.positPeriod;
     app.positPeriod = std::min(app.positPeriod, app.maxBeaconPeriod);
   }
   app.lastPositionReport = report;

@@ -21,7 +21,7 @@ void transmitObject(int index, char type) {
   const float now = clockSeconds();
   float& next = app.nextSendTime[index];
   if (next - now > 0 && next - now < app.objectsDue - now) app.objectsDue = next;
-  if (!((next < now && app.transmitEnabled) || app.lastKey == "X")) return;
+  if (!((next < now && app.transmitEnabled) || sendingAtOnce())) return;
 
   const Record80& record = app.plist[index];
   if (app.currentScreen == "MAP" && stationHooks().plotEntry) stationHooks().plotEntry(index);
@@ -33,7 +33,7 @@ void transmitObject(int index, char type) {
   packet += trimRight(col(record, 19, 80));
   sendToTnc(packet);
 
-  if (app.lastKey != "X") {
+  if (!sendingAtOnce()) {
     float& interval = app.sendInterval[index];
     interval = std::min(interval * 1.5f + 2, app.maxBeaconPeriod);
     next = clockSeconds() + interval;

@@ -23,7 +23,7 @@
 static std::string beaconText() { return trimRight(col(app.latestList[0], 18, 120)); }
 
 void sendBeaconText() {
-  if (!(app.beaconDue < clockSeconds() || app.lastKey == "X")) return;
+  if (!(app.beaconDue < clockSeconds() || sendingAtOnce())) return;
   if (app.amtorMode) {
     sendAmtorStatus();
   } else {
@@ -40,7 +40,7 @@ void sendBeaconText() {
     tncDelay(0.1f);
     sendToTnc(beaconText());
   }
-  if (app.lastKey != "X") {
+  if (!sendingAtOnce()) {
     app.beaconPeriod = std::min(2 * app.beaconPeriod + 2, app.maxBeaconPeriod);
     app.beaconDue = clockSeconds() + app.beaconPeriod;
   }
@@ -58,7 +58,7 @@ void transmitStep() {
   }
   app.lastTransmitStepTime = now;
 
-  if (app.lastKey == "X" || app.transmitEnabled) {
+  if (sendingAtOnce() || app.transmitEnabled) {
     sendBeaconText();
     sendOwnPosition();
     app.objectsDue = clockSeconds() + 600;
