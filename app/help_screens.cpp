@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "app/menus.h"
 #include "base/app_state.h"
@@ -171,21 +172,15 @@ std::string_view itemText(std::string_view menu, char letter) {
   return "";
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // The words of a prompt after its colon: "FILE CMDs: Append, ChgMpLst" gives Append, ChgMpLst.
-std::vector<std::string_view> promptWords(std::string_view prompt) {
-  std::vector<std::string_view> words;
+std::vector<std::string> promptWords(std::string_view prompt) {
+  std::vector<std::string> words;
   const size_t colon = prompt.find(':');
   std::string_view rest = colon == std::string_view::npos ? prompt : prompt.substr(colon + 1);
   while (!rest.empty()) {
     const size_t comma = rest.find(',');
-    const std::string_view word = trimmed(rest.substr(0, comma));
-    if (!word.empty()) words.push_back(word);
+    std::string word = trimBoth(rest.substr(0, comma));
+    if (!word.empty()) words.push_back(std::move(word));
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
@@ -194,17 +189,17 @@ std::vector<std::string_view> promptWords(std::string_view prompt) {
 
 // The prompt word that names an item: the first word that begins with the letter, else one where
 // it is the only capital ("loG", "dR", "scrnsaVr"), else any that holds it.
-std::string_view itemWord(const std::vector<std::string_view>& words, char letter) {
+std::string_view itemWord(const std::vector<std::string>& words, char letter) {
   auto onlyCapital = [letter](std::string_view w) {
     return std::count_if(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) == 1 &&
            w.find(letter) != std::string_view::npos;
   };
-  for (auto w : words)
+  for (const std::string& w : words)
     if (w.front() == letter) return w;
-  for (auto w : words)
+  for (const std::string& w : words)
     if (onlyCapital(w)) return w;
-  for (auto w : words)
-    if (w.find(letter) != std::string_view::npos) return w;
+  for (const std::string& w : words)
+    if (w.find(letter) != std::string::npos) return w;
   return "";
 }
 
@@ -262,8 +257,7 @@ std::vector<HelpPage> menuPages() {
       std::string line = r < left.size() ? left[r] : "";
       if (line.size() < static_cast<size_t>(kMenuColumnWidth)) line.resize(kMenuColumnWidth, ' ');
       if (r < right.size()) line += right[r];
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      page.lines.push_back(line);
+      page.lines.push_back(trimRight(line));
     }
     pages.push_back(page);
   }

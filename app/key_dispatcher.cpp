@@ -12,6 +12,7 @@
 #include "app/menus.h"
 #include "base/app_state.h"
 #include "base/screen_frame.h"
+#include "base/text.h"
 #include "base/station_lists.h"
 #include "files/backup_file.h"
 #include "map/map_draw.h"
@@ -158,11 +159,6 @@ bool runEntry(std::span<const KeyEntry> table, int code) {
   return false;
 }
 
-std::string upperKey(std::string key) {
-  for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return key;
-}
-
 }  // namespace
 
 void quitCommand() {
@@ -170,7 +166,7 @@ void quitCommand() {
 }
 
 void dispatchKey(const std::string& rawKey) {
-  const std::string key = upperKey(rawKey);
+  const std::string key = upperCase(rawKey);
   app.lastKey = key;
   if (key.size() == 1) {
     const char ch = key[0];

@@ -8,6 +8,7 @@
 
 #include "base/app_state.h"
 #include "base/fixed_text.h"
+#include "base/text.h"
 
 // ---- the station key, columns 1-10 of every LATEST, ALL and P-list record ----
 
@@ -25,9 +26,7 @@ std::string_view recordKey(const FixedText<N>& r) { return col(r, 1, 10); }
 // The key without its padding (the callsign as written).
 template <int N>
 std::string recordCall(const FixedText<N>& r) {
-  std::string_view k = col(r, 1, 10);
-  while (!k.empty() && k.back() == ' ') k.remove_suffix(1);
-  return std::string(k);
+  return trimRight(col(r, 1, 10));
 }
 template <int N>
 void setRecordKey(FixedText<N>& r, std::string_view key) { setField(r, 1, 10, key); }
@@ -56,9 +55,7 @@ constexpr std::string_view kDxUserText = "DXcluster user";    // creation mark i
 inline std::string_view latestText(const Record120& r) { return col(r, 18, 120); }
 // The text without trailing spaces.
 inline std::string latestTextTrimmed(const Record120& r) {
-  std::string_view t = col(r, 18, 120);
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  return std::string(t);
+  return trimRight(col(r, 18, 120));
 }
 inline void setLatestText(Record120& r, std::string_view text) { setField(r, 18, 120, text); }
 // Whether the text is still the creation mark "NEW".

@@ -140,8 +140,7 @@ void announceNewBeacon() {
   if (!app.cwIdEnabled || app.allCount < 1) return;
   const Record120& newest = app.allList[app.allCount];
   printAt(25, 5, newest.trimmed());
-  std::string text(col(newest, 25, 120));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const std::string text = trimRight(col(newest, 25, 120));
   sendMorse("de " + std::string(col(newest, 1, 9)) + text);
 }
 

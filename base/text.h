@@ -21,6 +21,13 @@ inline std::string trimRight(std::string_view text) {
   return std::string(text);
 }
 
+// The text without its leading and trailing spaces.
+inline std::string trimBoth(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
 // The text cut or padded with spaces to a width (the fields of screens and records).
 inline std::string fitted(std::string_view text, size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));

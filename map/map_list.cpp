@@ -76,9 +76,7 @@ void readMapList() {
   app.presetViews[1] = MapView{header[0], header[1], header[2]};
 
   while (file.line < file.lines.size()) {
-    std::string line = file.lines[file.line++];
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (line == "* BEGIN *") break;
+    if (trimRight(file.lines[file.line++]) == "* BEGIN *") break;
   }
   file.pos = 0;
 

@@ -104,8 +104,7 @@ void drawCallLabel(int x, int y, char symbol, float age, bool marked, const Reco
   if (symbol == ' ') return;
   if (app.lastKey == "J" && age > 2) return;
   if (!(marked || app.lastKey != "*")) return;
-  std::string call = std::string(col(record, 1, 9));
-  while (!call.empty() && call.back() == ' ') call.pop_back();
+  std::string call = trimRight(col(record, 1, 9));
   const int room = static_cast<int>(std::nearbyint((616.0 - x) / 8));
   if (room <= 0) return;
   if (static_cast<int>(call.size()) > room) call.resize(static_cast<size_t>(room));

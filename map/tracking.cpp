@@ -37,9 +37,6 @@ int toPixel(double v) {
   return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0, 32767.0)));
 }
 
-bool startsWith(const std::string& text, std::string_view prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
 bool onListScreen() { return startsWith(app.currentScreen, "LS"); }
 
 struct Fix {
@@ -467,9 +464,7 @@ void listCommands() {
 // ---- Find ----
 
 void findStation() {
-  std::string answer = askInPromptBox("Enter CALLSIGN or [GridSquare");
-  while (!answer.empty() && answer.back() == ' ') answer.pop_back();
-  while (!answer.empty() && answer.front() == ' ') answer.erase(0, 1);
+  std::string answer = trimBoth(askInPromptBox("Enter CALLSIGN or [GridSquare"));
   if (answer.empty() || answer[0] == '[') return;  // nothing asked; grid squares go to the locator
   answer = upperCase(answer);
   const size_t n = answer.size();

@@ -8,18 +8,12 @@
 
 #include "base/app_state.h"
 #include "base/morse.h"
+#include "base/text.h"
 #include "nav/position_text.h"
 
 // Character at a 1-based position of the text, upper-cased; 0 outside.
 static int upperAt(std::string_view text, int pos) {
-  if (pos < 1 || pos > static_cast<int>(text.size())) return 0;
-  return std::toupper(static_cast<unsigned char>(text[static_cast<size_t>(pos) - 1]));
-}
-
-// The text from a 1-based position on (empty beyond the end).
-static std::string_view textFrom(std::string_view text, int pos) {
-  const size_t at = static_cast<size_t>(std::max(pos, 1)) - 1;
-  return at < text.size() ? text.substr(at) : std::string_view{};
+  return std::toupper(static_cast<unsigned char>(charAt(text, pos)));
 }
 
 LocatorResult decodeLocator(std::string_view text, int c, std::string_view seedText) {

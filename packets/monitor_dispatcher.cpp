@@ -319,8 +319,7 @@ int parseMonitorHeader(MonitorLine& m) {
 
 void reheaderObject(MonitorLine& m) {
   if (infoChar(m, 26) != '/') return;
-  std::string sender = m.sourceKey;
-  while (!sender.empty() && sender.back() == ' ') sender.pop_back();
+  const std::string sender = trimRight(m.sourceKey);
   const std::string key = std::string(midText(infoField(m), 1, 9)) + " ";
   const std::string header(midText(m.line, m.sourceLength + 1, m.colonPos - m.sourceLength));
   std::string line = key + header + std::string(textFrom(infoField(m), 10)) + std::string(80, ' ');

@@ -18,12 +18,6 @@ namespace {
 constexpr double kCatchUpLimit = 120;  // behind by more than this, the traffic skips ahead
 constexpr double kDefaultGap = 5;
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return std::string(s);
-}
-
 std::string twoDigits(int n) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", n % 100);
@@ -57,7 +51,7 @@ void appendLog(const std::string& text) {
 void scheduleAcknowledgement(SimTnc& sim, const TncFrame& frame) {
   const std::string& info = frame.info;
   if (info.size() < 11 || info[9] != ':') return;
-  const std::string addressee = trimmed(info.substr(0, 9));
+  const std::string addressee = trimBoth(info.substr(0, 9));
   const std::string myCall = tncSetting(sim.tnc, "MYCALL");
   if (addressee.empty() || addressee.rfind("BLN", 0) == 0 || addressee == myCall) return;
   const std::string text = upperCase(info.substr(10));
@@ -86,7 +80,7 @@ bool alreadyAcknowledged(const SimTnc& sim, const std::string& line) {
   const size_t colon = line.find(':');
   if (gt == std::string::npos || colon == std::string::npos || colon < gt) return false;
   const std::string info = line.substr(colon + 1);
-  if (info.size() < 11 || trimmed(info.substr(0, 9)) != tncSetting(sim.tnc, "MYCALL")) return false;
+  if (info.size() < 11 || trimBoth(info.substr(0, 9)) != tncSetting(sim.tnc, "MYCALL")) return false;
   const std::string key = messageKey(line.substr(0, gt), info);
   for (const std::string& a : sim.acknowledged) {
     if (a == key) return true;
@@ -97,7 +91,7 @@ bool alreadyAcknowledged(const SimTnc& sim, const std::string& line) {
 // The program's acknowledgement (ADDRESSEE:ackN) of a message it received.
 void noteAcknowledgement(SimTnc& sim, const std::string& info) {
   if (info.size() < 14 || info[9] != ':' || upperCase(info.substr(10, 3)) != "ACK") return;
-  sim.acknowledged.push_back(trimmed(info.substr(0, 9)) + "#" + info.substr(13));
+  sim.acknowledged.push_back(trimBoth(info.substr(0, 9)) + "#" + info.substr(13));
   if (sim.acknowledged.size() > 100) sim.acknowledged.erase(sim.acknowledged.begin());
 }
 

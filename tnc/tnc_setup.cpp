@@ -18,11 +18,7 @@ namespace {
 
 const char kCtrlC[] = "\x03";
 
-std::string trimmedCall() {
-  std::string call = app.myCall;
-  while (!call.empty() && call.back() == ' ') call.pop_back();
-  return call;
-}
+std::string trimmedCall() { return trimRight(app.myCall); }
 
 // A command line followed by the pacing pause.
 void command(const std::string& text) {
