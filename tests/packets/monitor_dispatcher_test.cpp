@@ -20,17 +20,8 @@
 
 namespace {
 
-class DispatcherTest : public HeadlessTest {
+class DispatcherTest : public StationListTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    app.stampDigits = "151200";
-    app.receiveStamp = "151200 ";
-    app.ownTimeStamp = "@151200/";
-    app.plist[0].assign("N0CALL    151200 @151200/3500.00N/10600.00W-Home");
-    app.latestList[0].assign("N0CALL    151200 @151200/VEXA on line");
-    app.currentScreen = "OTHR";
-  }
   static std::string latestText(int i) { return latestTextTrimmed(app.latestList[i]); }
   static int header(const std::string& line) {
     MonitorLine& m = app.monitorLine;

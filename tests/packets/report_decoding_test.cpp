@@ -13,16 +13,8 @@
 
 namespace {
 
-class ReportTest : public HeadlessTest {
+class ReportTest : public StationListTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    app.stampDigits = "151200";
-    app.receiveStamp = "151200 ";
-    app.ownTimeStamp = "@151200/";
-    app.plist[0].assign("N0CALL    151200 @151200/3500.00N/10600.00W-Home");
-    app.latestList[0].assign("N0CALL    151200 @151200/VEXA on line");
-  }
   static std::string posit(const std::string& key) {
     const int i = findPosit(key);
     return i < 0 ? "(none)" : app.plist[static_cast<size_t>(i)].trimmed();

@@ -54,6 +54,15 @@ void HeadlessTest::TearDown() {
   fs::remove_all(dir, ec);
 }
 
+void StationListTest::SetUp() {
+  HeadlessTest::SetUp();
+  app.stampDigits = "151200";
+  app.receiveStamp = "151200 ";
+  app.ownTimeStamp = "@151200/";
+  app.plist[0].assign("N0CALL    151200 @151200/3500.00N/10600.00W-Home");
+  app.latestList[0].assign("N0CALL    151200 @151200/VEXA on line");
+}
+
 void HeadlessTncTest::SetUp() {
   HeadlessTest::SetUp();
   app.tncPresent = true;

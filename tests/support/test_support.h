@@ -24,6 +24,13 @@ class HeadlessTncTest : public HeadlessTest {
   void SetUp() override;
 };
 
+// The headless test with a station on the lists: the clock's stamps at day 15, 12:00 and the own
+// position and beacon records of N0CALL in entry 0 of the P-list and LATEST.
+class StationListTest : public HeadlessTest {
+ protected:
+  void SetUp() override;
+};
+
 // A station directory of its own with a complete configuration (TNC on COM1:, which a script run
 // makes the script's port), for tests that run the real program on a script.
 class StationDirectoryTest : public ::testing::Test {

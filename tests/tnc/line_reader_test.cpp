@@ -6,7 +6,7 @@
 #include "base/app_state.h"
 #include "platform/console.h"
 #include "support/test_support.h"
-#include "tnc/pty_peer.h"
+#include "support/pty_peer.h"
 #include "tnc/tnc_line.h"
 
 class LineReaderTest : public HeadlessTest {

@@ -16,7 +16,7 @@
 #include "platform/console.h"
 #include "platform/console_state.h"
 #include "support/test_support.h"
-#include "tnc/pty_peer.h"
+#include "support/pty_peer.h"
 #include "tnc/tnc_line.h"
 
 namespace {

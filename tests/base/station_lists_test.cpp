@@ -14,15 +14,8 @@
 
 namespace {
 
-class StationListsTest : public HeadlessTest {
+class StationListsTest : public StationListTest {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    app.stampDigits = "151200";
-    app.receiveStamp = "151200 ";
-    app.plist[0].assign("N0CALL    151200 @151200/3500.00N/10600.00W-Home");
-    app.latestList[0].assign("N0CALL    151200 @151200/VEXA on line");
-  }
   static std::string call(int i) { return "ST" + std::to_string(100 + i); }
 };
 

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
-#include "tnc/pty_peer.h"
+#include "support/pty_peer.h"
 
 namespace {
 
