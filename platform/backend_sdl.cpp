@@ -439,13 +439,6 @@ void windowModeChanged() {
   SDL_SetWindowSize(w.window, kScreenWidth * w.scale, logicalHeight(w.textureHeight) * w.scale);
 }
 
-double windowNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  return static_cast<double>(ts.tv_sec) + local.tm_gmtoff + ts.tv_nsec / 1e9;
-}
 
 // Sleeps in ppoll() on the watched descriptors, never longer than kMaxPollSeconds so window events
 // are seen, and never past the deadline. A descriptor that woke the wait without making ready()
@@ -475,5 +468,5 @@ bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
 
 }  // namespace
 
-const Backend kWindowBackend = {windowStart, windowStop,  windowWaitFor,    windowNow,
+const Backend kWindowBackend = {windowStart, windowStop,  windowWaitFor,    wallClockNow,
                                 windowTone,  windowShell, windowModeChanged};

@@ -2,6 +2,8 @@
 // random generator. The backend supplies the time (wall clock or the script's virtual clock).
 #include "platform/console_state.h"
 
+#include <time.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -91,4 +93,12 @@ float randomNumber() {
 void reseedRandom(float seed) {
   uint32_t bits = static_cast<uint32_t>(seed * 1000.0f);
   consoleState().randomState = bits ? bits : 1;
+}
+
+double wallClockNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return static_cast<double>(ts.tv_sec) + local.tm_gmtoff + ts.tv_nsec / 1e9;
 }

@@ -84,6 +84,10 @@ extern const Backend kWindowBackend;
 extern const uint8_t kFont8x14[256][14];
 extern const uint8_t kFont8x8[256][8];
 
+// Seconds since 1970-01-01 00:00 of the local time zone on the real clock (the window backend's
+// clock, and the headless one in --realtime runs).
+double wallClockNow();
+
 // Days since 1970-01-01 to year, month, day and back (proleptic Gregorian).
 void civilFromDays(long days, int& year, int& month, int& day);
 long daysFromCivil(int year, int month, int day);

@@ -54,15 +54,7 @@ struct ScriptRun {
 ScriptRun gRun;
 bool scriptAttached = false;  // a script drives this run
 
-double wallNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  return static_cast<double>(ts.tv_sec) + local.tm_gmtoff + ts.tv_nsec / 1e9;
-}
-
-double currentTime() { return gRun.realtime ? wallNow() : gRun.virtualNow; }
+double currentTime() { return gRun.realtime ? wallClockNow() : gRun.virtualNow; }
 
 std::string trimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
