@@ -26,6 +26,8 @@ static const char kUsage[] =
     "  --headless      no window: run a script in virtual time (needs --script)\n"
     "  --script FILE   the script of a headless run (- = standard input)\n"
     "  --realtime      a script run on the real clock (to drive real devices)\n"
+    "  --service       no window and no script: the station runs on the real clock until\n"
+    "                  it is stopped (SIGTERM); needs a station directory with a configuration\n"
     "  --demo          the demo station: its own directory and the simulated TNC\n"
     "  --help          this text\n";
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   PlatformOptions options;
   std::string commandLine;
   bool demo = false;
+  bool service = false;  // headless on the real clock with no script: a station run by systemd
   auto needValue = [&](int& i) -> const char* {
     if (i + 1 >= argc) {
       std::fprintf(stderr, "vexa: %s needs a value\n%s", argv[i], kUsage);
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
       options.scriptPath = needValue(i);
     } else if (arg == "--realtime") {
       options.realtime = true;
+    } else if (arg == "--service") {
+      service = options.headless = options.realtime = true;
     } else if (!arg.empty() && arg[0] == '/') {
       commandLine += " " + arg;
     } else {
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.headless && options.scriptPath.empty()) {
+  if (options.headless && options.scriptPath.empty() && !service) {
     std::fprintf(stderr, "vexa: --headless needs --script FILE\n");
     return 2;
   }
@@ -86,6 +91,15 @@ int main(int argc, char** argv) {
     options.stationDir = home && *home ? home : ".";
   }
   if (!startPlatform(options)) return 1;
+  // A service cannot answer the first-run questions: it needs a station that has been set up.
+  if (service && !configFilePresent(commandLine)) {
+    std::fprintf(stderr,
+                 "vexa: %s holds no configuration; set the station up once in its window "
+                 "(vexa --dir %s) and save it with Alt-S, S\n",
+                 options.stationDir.c_str(), options.stationDir.c_str());
+    stopPlatform();
+    return 1;
+  }
 
   int exitCode = 0;
   try {

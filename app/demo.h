@@ -5,7 +5,7 @@
 
 #include <string>
 
-// Copies the shipped demo directory (VEXA_DATA_DIR/demo) to $XDG_DATA_HOME/vexa-demo, or
+// Copies the shipped demo directory (shippedDataDirectory "demo") to $XDG_DATA_HOME/vexa-demo, or
 // ~/.local/share/vexa-demo, on first use; later calls add only files that are missing there and
 // refresh the traffic file, so the operator's saved settings stay. Sets `dir` to that directory.
 // Returns 0, 76 when the shipped directory or the per-user place cannot be found, 52 when a file

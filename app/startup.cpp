@@ -19,6 +19,11 @@
 #include "tnc/tnc_control.h"
 #include "tnc/tnc_line.h"
 
+bool configFilePresent(const std::string& commandLine) {
+  chooseConfigFileName(commandLine);
+  return fileExists(app.configFileName);
+}
+
 void probeDisplay() {
   app.displayAdapter = "EGA";
   app.screenCentreY = 175;

@@ -9,5 +9,7 @@
 [[noreturn]] void startUp(const std::string& commandLine);
 // The start-up sequence up to, not including, the main loop (tests call it on its own).
 void startUpSequence(const std::string& commandLine);
+// Whether the configuration file the command line chooses (/XXX) is in the station directory.
+bool configFilePresent(const std::string& commandLine);
 // The display probe with its fallbacks: 640 x 350, else 640 x 200 in 16, else in 2 colours.
 void probeDisplay();

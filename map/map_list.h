@@ -37,8 +37,8 @@ void readMapList();
 // (MAPLIST.VEX and MAPS) into it from the program's data directory and says so on row 25; then
 // readMapList.
 void loadMapListAtStartUp();
-// The directory the default map set is copied from ("" when none is found): VEXA_DATA_DIR/maps,
-// else ../share/vexa/maps beside the executable.
+// The directory the default map set is copied from ("" when none is found): the maps of the
+// shipped data (shippedDataDirectory).
 std::string defaultMapSetDirectory();
 // Copies MAPLIST.VEX and the files of MAPS from `sourceDir` into the station directory, never
 // replacing a file already there; returns the number of files copied.

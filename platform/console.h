@@ -184,9 +184,9 @@ int makeDirectory(std::string_view dosName);
 // Names matching a pattern such as "BAKS\*.*" (wildcards in the last component), sorted.
 std::vector<std::string> listFiles(std::string_view pattern);
 
-// The program's shipped data (the default maps, the demo station): VEXA_DATA_DIR/sub, else
-// ../share/vexa/sub beside the executable; the first that holds `mustHold` (any file when empty).
-// "" when none does.
+// The program's shipped data (the default maps, the demo station): ../share/vexa/sub beside the
+// executable (an installed program), else VEXA_DATA_DIR/sub (the checkout of a build tree); the
+// first that holds `mustHold` (any file when empty). "" when none does.
 std::string shippedDataDirectory(std::string_view sub, std::string_view mustHold = "");
 // Copies every file below sourceDir into targetDir (made when missing), sub-directories kept and
 // names matched without regard to case. A file already there stays, unless its name is one of

@@ -252,11 +252,12 @@ static std::string fileContents(const fs::path& path) {
 }
 
 std::string shippedDataDirectory(std::string_view sub, std::string_view mustHold) {
+  // An installed program finds its data beside itself; a program in its build tree, the checkout's.
   std::vector<fs::path> candidates;
-  if (!std::string_view(VEXA_DATA_DIR).empty()) candidates.push_back(fs::path(VEXA_DATA_DIR) / sub);
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) candidates.push_back(exe.parent_path() / ".." / "share" / "vexa" / sub);
+  if (!std::string_view(VEXA_DATA_DIR).empty()) candidates.push_back(fs::path(VEXA_DATA_DIR) / sub);
   for (const auto& dir : candidates) {
     const bool holds = mustHold.empty() ? fs::is_directory(dir, ec)
                                         : fs::is_regular_file(dir / mustHold, ec);
