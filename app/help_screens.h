@@ -28,7 +28,7 @@ std::vector<HelpPage> helpPages();
 // and so do kHelpPageSeconds without a key (packet processing is held while the pages are up).
 // Returns the key that ended it ("\x1b" for Esc, "O" upper-cased, "" after the time-out).
 // The screen is left showing help and app.currentScreen stays "HELP": the caller remembers the
-// screen that was up and draws it again (MAP: redrawMap; LSL/LSH/LSD/POSITS/ALL/VIEW: their show
+// screen that was up and draws it again (MAP: showMapScreen; LSL/LSH/LSD/POSITS/ALL/VIEW: their show
 // function) together with drawTopStatus and drawStatusLine; after "O" on the map it then calls
 // openHelpWindow() (map/tracking.h).
 std::string showHelpScreens();

@@ -77,14 +77,17 @@ void specialModeKey() {
 void helpKey() {
   const std::string was = app.currentScreen;
   const std::string key = showHelpScreens();
-  if (was == "MAP") redrawMap();
+  if (was == "MAP") showMapScreen();
   else if (was == "LSL") showLatestScreen(app.fullLines);
   else if (was == "LSH") showHeardScreen();
   else if (was == "LSD") showDigiScreen();
   else if (was == "POSITS") showPositScreen();
   else if (was == "ALL") showAllScreen();
   else if (was == "VIEW") showViewScreen();
-  else clearScreen();
+  else {
+    clearScreen();
+    app.currentScreen = was;
+  }
   drawTopStatus();
   drawStatusLine();
   if (key == "O" && was == "MAP") openHelpWindow();

@@ -257,7 +257,8 @@ void controlsMenu() {
   const std::string answer = runMenu(kControlsMenu);
   drawFlagLine();
   // Afterwards R or F redraws the map and P shows the POSITS list.
-  if (answer == "R" || answer == "F") redrawMap();
+  if (answer == "R" || answer == "F") showMapScreen();
+  if (answer == "P") showPositScreen();
 }
 
 void setupMenu() {

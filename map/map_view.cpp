@@ -94,6 +94,11 @@ void showMap() {
   showRestrictionLegend();
 }
 
+void showMapScreen() {
+  app.currentScreen = "MAP";
+  showMap();
+}
+
 void recallPresetView(int slot) {
   if (slot < 0 || slot >= kPresetViews || app.presetViews[slot].latitude == 0) return;
   app.mapView = app.presetViews[slot];
