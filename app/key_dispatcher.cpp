@@ -69,7 +69,7 @@ void specialModeKey() {
     app.beaconsShown = true;
   }
   initTnc();
-  drawFlagLine();
+  drawStatusLine();  // the flag line, and the TNC's alias on the status line
 }
 
 // ? and F1: the help pages, then the screen that was up before; "O" on the map opens the small

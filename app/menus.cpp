@@ -255,9 +255,10 @@ void wxMenu() { runMenu(kWxMenu); }
 void controlsMenu() {
   drawFlagLine();
   const std::string answer = runMenu(kControlsMenu);
-  drawFlagLine();
-  // Afterwards R or F redraws the map and P shows the POSITS list.
+  // Afterwards R or F redraws the map and P shows the POSITS list. The status and flag lines show
+  // what the item changed (the TNC's alias, the Morse speed asked in the prompt box, a flag).
   if (answer == "R" || answer == "F") showMapScreen();
+  drawStatusLine();
   if (answer == "P") showPositScreen();
 }
 

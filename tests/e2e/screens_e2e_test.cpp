@@ -65,4 +65,28 @@ TEST_F(ScreensE2eTest, ControlsPositionFilterShowsThePositionsList) {
   EXPECT_EQ(mapRowWith(dumps[0], "Albuquerque"), 0) << dumps[0];  // the map is gone
 }
 
+TEST_F(ScreensE2eTest, StatusAndFlagLinesShowWhatACommandChanged) {
+  const struct {
+    const char* keys;
+    const char* options;
+    int row;
+    const char* shown;
+  } cases[] = {
+      {"key C\nkey H\n", "", 23, "| MYA ECHO "},               // the TNC's alias on HF
+      {"key C\nkey H\n", "", 24, "| HF  |"},
+      {"key C\nkey W\nkey S\nline 20\n", "", 23, "| 20 | P-rate"},  // Morse speed
+      {"key C\nkey W\nkey E\n", "", 24, "| CW |"},
+      {"key C\nkey F\n", "", 23, "| TNC | ScrnSvr"},           // the map redrawn, then the lines
+      {"key C\nkey F\n", "", 24, "|fade|"},
+      {"key Alt-I\n", "--tnc NONE", 23, "| MYA RELAY "},           // the TNC set up for the first time
+  };
+  for (const auto& c : cases) {
+    const auto run = runScript(dir, std::string("wait 10\n") + c.keys + "wait 5\nscreen\nquit\n",
+                               c.options);
+    const auto dumps = screenDumps(run.output);
+    ASSERT_EQ(dumps.size(), 1u) << c.keys << run.output;
+    EXPECT_TRUE(contains(dumpRow(dumps[0], c.row), c.shown)) << c.keys << dumps[0];
+  }
+}
+
 }  // namespace
