@@ -81,6 +81,7 @@ void startUpSequence(const std::string& commandLine) {
   openPorts();
   flushTncInput();
   app.currentFileName = "COMM";
+  app.lastKeyTime = clockSeconds();  // the screen saver counts the idle time from here
 }
 
 void startUp(const std::string& commandLine) {

@@ -260,7 +260,7 @@ struct AppState {
   bool errorTrapEnabled = true;                 // off after the 888 wind-alarm entry
   bool terminalActive = false;                  // the TNC terminal is running
   std::string lastKey = "";                     // last key read, upper case
-  float lastKeyTime = 0;                        // clock s of the last key
+  float lastKeyTime = 0;                        // clock s of the last key (or of start-up)
   std::string lastInput;                        // last text typed in the prompt box
 };
 

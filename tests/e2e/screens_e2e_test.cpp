@@ -1,6 +1,7 @@
 // What the operator sees after a command, the real program run headless on scripts: the map comes
 // back whole after the help pages and the CONTROLS items that redraw it, CONTROLS P shows the
-// positions list.
+// positions list, the status and flag lines show what a command changed, and the screen saver waits
+// five minutes from start-up.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +87,27 @@ TEST_F(ScreensE2eTest, StatusAndFlagLinesShowWhatACommandChanged) {
     const auto dumps = screenDumps(run.output);
     ASSERT_EQ(dumps.size(), 1u) << c.keys << run.output;
     EXPECT_TRUE(contains(dumpRow(dumps[0], c.row), c.shown)) << c.keys << dumps[0];
+  }
+}
+
+TEST_F(ScreensE2eTest, ScreenSaverCountsTheIdleTimeFromStartUp) {
+  auto config = stationConfigLines("COM1:");
+  config[39] = "-1 ";  // line 40: the screen saver on
+  writeFileLines(dir + "/CFIG62.VEX", config);
+  const struct {
+    const char* script;
+    bool saved;
+  } cases[] = {
+      {"wait 30\n", false},
+      {"wait 310\n", true},
+      {"wait 200\nkey Tab\nwait 200\n", false},  // a key starts the count again
+      {"wait 200\nkey Tab\nwait 310\n", true},
+  };
+  for (const auto& c : cases) {
+    const auto run = runScript(dir, std::string(c.script) + "screen\nquit\n");
+    const auto dumps = screenDumps(run.output);
+    ASSERT_EQ(dumps.size(), 1u) << c.script << run.output;
+    EXPECT_EQ(dumpRow(dumps[0], 1).rfind("ScrnSaved...", 0) == 0, c.saved) << c.script << dumps[0];
   }
 }
 
