@@ -121,6 +121,7 @@ void housekeepingPass() {
   app.hfFactor = app.hfMode ? 2 : 1;
 
   if (!app.pendingTncLine.empty() && absoluteElapsed(app.pendingTncLineTime) > 30) {
+    announceTransmission();
     sendToTnc(app.pendingTncLine);
     app.pendingTncLine.clear();
   }

@@ -43,8 +43,12 @@ static void sendAmtorPosition() {
   writeBytes(kTncChannel, text);
 }
 
+static bool ownPositionDue() { return app.positDue < clockSeconds() || sendingAtOnce(); }
+
+bool ownPositionGoesOut() { return ownPositionDue() && positionKnown(app.plist[0]); }
+
 void sendOwnPosition() {
-  if (!(app.positDue < clockSeconds() || sendingAtOnce())) return;
+  if (!ownPositionDue()) return;
   Record80& own = app.plist[0];
 
   // Speed 0 unless a number stands in columns 49-51 (a PHG code or "%" there is no speed).

@@ -13,6 +13,9 @@ std::string reportText();
 // Sends the own report when positDue has passed or lastKey is "X", and applies the period rule
 // (8 s or the second-port period after a change, 2 x + 2 up to maxBeaconPeriod otherwise).
 void sendOwnPosition();
+// Whether the next sendOwnPosition puts the report on the air: it is due and the own position is
+// known. The scheduler announces the transmission first when no beacon did in the same pass.
+bool ownPositionGoesOut();
 // After Alt-G: the grid locator of the cursor (on) or the own time stamp (off) in columns 18-25 of
 // both own records.
 void setGridReport();

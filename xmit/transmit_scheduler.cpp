@@ -22,12 +22,13 @@
 // The beacon text as transmitted: the own LATEST record from column 18, trailing spaces removed.
 static std::string beaconText() { return trimRight(col(app.latestList[0], 18, 120)); }
 
-void sendBeaconText() {
-  if (!(app.beaconDue < clockSeconds() || sendingAtOnce())) return;
+bool sendBeaconText() {
+  if (!(app.beaconDue < clockSeconds() || sendingAtOnce())) return false;
   if (app.amtorMode) {
+    announceTransmission();
     sendAmtorStatus();
   } else {
-    enterCommandMode();
+    enterCommandMode();  // announces the transmission
     sendToTnc("D");  // ends any connection
     tncDelay(0.02f);
     readTncReply(1);
@@ -44,6 +45,7 @@ void sendBeaconText() {
     app.beaconPeriod = std::min(2 * app.beaconPeriod + 2, app.maxBeaconPeriod);
     app.beaconDue = clockSeconds() + app.beaconPeriod;
   }
+  return true;
 }
 
 void transmitStep() {
@@ -59,7 +61,9 @@ void transmitStep() {
   app.lastTransmitStepTime = now;
 
   if (sendingAtOnce() || app.transmitEnabled) {
-    sendBeaconText();
+    // The beacon's exchange announced this pass; a position report going out alone is announced.
+    const bool beaconSent = sendBeaconText();
+    if (!beaconSent && ownPositionGoesOut()) announceTransmission();
     sendOwnPosition();
     app.objectsDue = clockSeconds() + 600;
     app.ownObjectsExist = false;

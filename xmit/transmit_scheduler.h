@@ -6,9 +6,9 @@
 // One pass: midnight rebase, then (with transmission on, or lastKey "X") beacon, position,
 // objects, messages; clears lastKey.
 void transmitStep();
-// Sends the beacon text through the TNC's command mode when beaconDue has passed or lastKey is
-// "X"; grows the period unless "X".
-void sendBeaconText();
+// Sends the beacon text through the TNC's command mode (or in the AMTOR form) when beaconDue has
+// passed or lastKey is "X", announced first; grows the period unless "X". True when it sent.
+bool sendBeaconText();
 // Alt-B: a new beacon text, sent on the next housekeeping pass.
 void enterBeaconText();
 // The beacon text on rows 24 and 25.

@@ -115,8 +115,10 @@ TEST_F(MainLoopTest, DelayedLineAndFadeReturn) {
   advanceVirtualClock(2);
   app.fadeEnabled = false;
   app.fadeTime = clockSeconds() - 3601;
+  const float sendTime = clockSeconds();
   housekeepingPass();
   EXPECT_EQ(scriptOutput(1), "ack line\r");
+  EXPECT_GE(app.lastTransmitTime, sendTime);  // announced, so the digipeat check watches it
   EXPECT_TRUE(app.pendingTncLine.empty());
   EXPECT_TRUE(app.fadeEnabled);
 }

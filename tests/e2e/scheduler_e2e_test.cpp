@@ -1,5 +1,6 @@
-// The station on the air, run headless: the first beacon exchange on the script's port, and the
-// digipeat check with the simulated TNC echoing (or not) the station's own packets.
+// The station on the air, run headless: the first beacon exchange on the script's port, the
+// digipeat check with the simulated TNC echoing (or not) the station's own packets, and the
+// announcement before a packet that goes out alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,5 +39,36 @@ TEST_F(SchedulerE2eTest, DigipeatWarningOnlyWhenTheEchoIsMissing) {
     const bool warned =
         dumpRow(dumps[0], 25).find("VEXA did not see a DIGIpeat of your last packet") != std::string::npos;
     EXPECT_EQ(warned, c.warned) << c.tnc << "\n" << dumps[0];
+  }
+}
+
+TEST_F(SchedulerE2eTest, APacketSentAloneIsAnnouncedFirst) {
+  // A GATE path on VHF: every announcement draws the GATE warning over the map, so a fresh map
+  // (the space bar) before the pass shows whether that pass announced its packet.
+  const struct {
+    const char* what;
+    bool amtor;
+    const char* before;  // until the pass before the one watched
+    const char* after;   // the watched pass, which sends one packet
+    const char* sent;
+  } cases[] = {
+      {"the position (8 s after the first exchange)", false, "wait 12\n", "wait 15\n",
+       "> @151200/3500.00N/10600.00W-Home station\n"},
+      {"the AMTOR beacon (242 s after the first)", true, "wait 200\n", "wait 50\n",
+       "> \n> VEXA DE N0CALL /000000 VEXA 6.2a on line.\n> ^CT^CE"},
+  };
+  for (const auto& c : cases) {
+    auto config = stationConfigLines("COM1:");
+    config[14] = "RELAY,GATE";           // line 15: the path
+    config[44] = c.amtor ? "-1 " : " 0 ";  // line 45: AMTOR
+    writeFileLines(dir + "/CFIG62.VEX", config);
+    const auto run = runScript(dir, std::string(c.before) + "sent\nkey Space\n" + c.after +
+                                        "screen\n\nsent\nquit\n");
+    const auto dumps = screenDumps(run.output);
+    ASSERT_EQ(dumps.size(), 1u) << c.what << run.output;
+    const std::string watched = run.output.substr(run.output.rfind("25|"));
+    EXPECT_NE(watched.find(c.sent), std::string::npos) << c.what << "\n" << watched;
+    EXPECT_EQ(dumpRow(dumps[0], 10), std::string(16, ' ') + " You have GATE included in your VHF path!  Every")
+        << c.what << "\n" << dumps[0];
   }
 }

@@ -88,6 +88,27 @@ TEST_F(SchedulerTest, OwnPositionPeriodsAfterAChange) {
   EXPECT_EQ(periods, (std::vector<float>{8, 18, 38, 78, 158}));
 }
 
+TEST_F(SchedulerTest, PositionAloneIsAnnouncedOnlyWhenItGoesOut) {
+  const struct {
+    const char* own;
+    bool sent;
+  } cases[] = {
+      {"N0CALL    151200 @151200/3512.34N/10643.21W-000/000 home", true},
+      {"N0CALL    151200 @151200/0000.00N/00000.00W-000/000 home", false},  // never sent
+  };
+  for (const auto& c : cases) {
+    app.plist[0].assign(c.own);
+    app.beaconDue = clockSeconds() + 100;  // no beacon in this pass
+    app.positDue = clockSeconds() - 1;
+    app.lastTransmitTime = 0;
+    sent();
+    const float now = clockSeconds();
+    transmitStep();
+    EXPECT_EQ(sent().find("home\r") != std::string::npos, c.sent) << c.own;
+    EXPECT_EQ(app.lastTransmitTime >= now, c.sent) << c.own;
+  }
+}
+
 TEST_F(SchedulerTest, XSendsEverythingAndLeavesTheSchedules) {
   const float beaconDue = clockSeconds() + 500;
   app.beaconDue = beaconDue;
