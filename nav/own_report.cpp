@@ -5,6 +5,7 @@
 
 #include "base/app_state.h"
 #include "base/records.h"
+#include "base/station_hooks.h"
 #include "base/text.h"
 #include "nav/locator_encode.h"
 #include "nav/position_text.h"
@@ -62,6 +63,8 @@ void sendOwnPosition() {
   if (!app.gpsOnAux && !app.spmMode && !app.gridReportMode) {
     if (trimRight(own.view()).ends_with("(auto)")) refreshOwnStamp();
     else if (plistSymbol(own) != '_' && speed == 0) refreshOwnStamp();
+    else if (app.currentScreen == "MAP" && stationHooks().plotEntry)
+      stationHooks().plotEntry(0);  // plotted again where it has moved to by now
   }
 
   const std::string report = reportText();

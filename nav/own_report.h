@@ -11,7 +11,8 @@ void refreshOwnStamp();
 // columns 18-25 and 45-80.
 std::string reportText();
 // Sends the own report when positDue has passed or lastKey is "X", and applies the period rule
-// (8 s or the second-port period after a change, 2 x + 2 up to maxBeaconPeriod otherwise).
+// (8 s or the second-port period after a change, 2 x + 2 up to maxBeaconPeriod otherwise). A
+// moving own station keeps its stamp and, while the map is up, is plotted again.
 void sendOwnPosition();
 // Whether the next sendOwnPosition puts the report on the air: it is due and the own position is
 // known. The scheduler announces the transmission first when no beacon did in the same pass.

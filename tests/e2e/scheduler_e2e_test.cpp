@@ -1,6 +1,6 @@
 // The station on the air, run headless: the first beacon exchange on the script's port, the
-// digipeat check with the simulated TNC echoing (or not) the station's own packets, and the
-// announcement before a packet that goes out alone.
+// digipeat check with the simulated TNC echoing (or not) the station's own packets, the
+// announcement before a packet that goes out alone, and a moving own station on the map.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,5 +70,30 @@ TEST_F(SchedulerE2eTest, APacketSentAloneIsAnnouncedFirst) {
     EXPECT_NE(watched.find(c.sent), std::string::npos) << c.what << "\n" << watched;
     EXPECT_EQ(dumpRow(dumps[0], 10), std::string(16, ' ') + " You have GATE included in your VHF path!  Every")
         << c.what << "\n" << dumps[0];
+  }
+}
+
+TEST_F(SchedulerE2eTest, AMovingOwnStationIsPlottedAgainWhenItsPositionGoesOut) {
+  const struct {
+    const char* own;
+    bool moves;
+  } cases[] = {
+      // 60 knots east, reported at start-up: dead reckoning carries it across the map.
+      {"N0CALL    151200 @151200/3500.00N/10600.00W>090/060Mobile", true},
+      {"N0CALL    151200 @151200/3500.00N/10600.00W-Home station", false},
+  };
+  for (const auto& c : cases) {
+    auto config = stationConfigLines("COM1:");
+    config[0] = c.own;
+    writeFileLines(dir + "/CFIG62.VEX", config);
+    const auto run = runScript(dir, "wait 10\nscreen\nwait 1800\nscreen\nquit\n");
+    const auto dumps = screenDumps(run.output);
+    ASSERT_EQ(dumps.size(), 2u) << c.own << run.output;
+    // The own station's label on the centre row: where it started, and the last one printed.
+    const size_t first = dumpRow(dumps[0], 12).find("N0CALL");
+    const size_t last = dumpRow(dumps[1], 12).rfind("N0CALL");
+    ASSERT_NE(first, std::string::npos) << dumps[0];
+    ASSERT_NE(last, std::string::npos) << dumps[1];
+    EXPECT_EQ(last > first + 5, c.moves) << c.own << "\n" << dumps[1];
   }
 }
