@@ -13,6 +13,7 @@
 #include "base/screen_frame.h"
 #include "base/text.h"
 #include "platform/console.h"
+#include "map/symbol_menus.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ HelpPage mapKeysPage() {
               keyLine("J", "show only the symbol types you choose"),
               keyLine("N", "next weather station"),
               keyLine("Tab", "redraw the status and flag lines"),
-              keyLine("F1 or ?", "these pages;  O on a page opens the key window on the map"),
+              keyLine("F1 or ?", "these pages;  on a page S: symbol chart, O: key window on map"),
               keyLine("Up / Down", "scroll the key window while it is open; other keys close it"),
           }};
 }
@@ -280,8 +281,8 @@ void drawPage(const HelpPage& page, int number, int count) {
     printAt(row++, 1, line.substr(0, std::min<size_t>(line.size(), kTextColumns)));
   }
   printAt(25, 1, number < count
-                     ? " Any key: next page    PgUp: back    O: key window on the map    Esc: VEXA"
-                     : " Any key: back to VEXA    PgUp: back    O: key window on the map");
+                     ? " Any key: next page   PgUp: back   S: symbol chart   O: key window   Esc: VEXA"
+                     : " Any key: back to VEXA   PgUp: back   S: symbol chart   O: key window");
   boxRows(25, 25, 0, kScreenWidth - 1, 10);
 }
 
@@ -294,6 +295,16 @@ std::string waitForPageKey() {
     if (std::fabs(clockSeconds() - start) > kHelpPageSeconds) return "";
     waitFor(0.05, [] { return keyWaiting(); });
   }
+}
+
+// The chart of every symbol, reached with S from any page; a key goes back to the page, the
+// time-out ends the help as a page's does.
+std::string showSymbolChartPage() {
+  showSymbolChart();
+  app.currentScreen = "HELP";
+  printAt(25, 1, " Any key: back to the help pages");
+  boxRows(25, 25, 0, kScreenWidth - 1, 10);
+  return waitForPageKey();
 }
 
 bool isExtended(const std::string& key, int code) {
@@ -320,6 +331,10 @@ std::string showHelpScreens() {
     const std::string key = waitForPageKey();
     if (key.empty() || key == "\x1b") return key;
     if (key == "o" || key == "O") return "O";
+    if (key == "s" || key == "S") {
+      if (showSymbolChartPage().empty()) return "";
+      continue;  // the same page again
+    }
     if (isExtended(key, scan::kPgUp) || isExtended(key, scan::kUp)) {
       page = std::max(page - 1, 0);
       continue;

@@ -24,8 +24,9 @@ constexpr int kHelpPageSeconds = 60;  // a page left this long without a key ret
 std::vector<HelpPage> helpPages();
 
 // The "?" key and F1. Shows the pages on a cleared screen with app.currentScreen = "HELP"; any key
-// turns to the next page, PgUp and Up go back one, Esc, "O" or any key on the last page ends it,
-// and so do kHelpPageSeconds without a key (packet processing is held while the pages are up).
+// turns to the next page, PgUp and Up go back one, "S" shows the symbol chart until the next key,
+// Esc, "O" or any key on the last page ends it, and so do kHelpPageSeconds without a key (packet
+// processing is held while the pages are up).
 // Returns the key that ended it ("\x1b" for Esc, "O" upper-cased, "" after the time-out).
 // The screen is left showing help and app.currentScreen stays "HELP": the caller remembers the
 // screen that was up and draws it again (MAP: showMapScreen; LSL/LSH/LSD/POSITS/ALL/VIEW: their show

@@ -1,6 +1,6 @@
 // The symbol menus through which the operator picks a symbol code, the chart of all codes, and
 // the J key's choice of the symbol types the map shows. Called by the key dispatcher (J), the
-// HELP menu (the chart) and the object entry.
+// help pages (S: the chart) and the object entry.
 #pragma once
 
 #include <string>

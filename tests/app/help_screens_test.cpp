@@ -125,7 +125,7 @@ TEST_F(HelpScreensTest, KeysTurnThePagesAndEndThem) {
     const char* name;
     void (*queue)(int count);
     const char* returned;
-    int pageLeft;  // page on screen when it returned
+    int pageLeft;  // page on screen when it returned; 0 the symbol chart
   } cases[] = {
       {"Esc on the first page", [](int) { pressKey("Esc"); }, "\x1b", 1},
       {"a key then Esc", [](int) { typeKeys("a"); pressKey("Esc"); }, "\x1b", 2},
@@ -137,6 +137,9 @@ TEST_F(HelpScreensTest, KeysTurnThePagesAndEndThem) {
       {"a key on the last page", [](int n) { typeKeys(std::string(static_cast<size_t>(n), 'q')); },
        "q", count},
       {"no key: the time-out", [](int) {}, "", 1},
+      {"S shows the chart, a key the page again", [](int) { typeKeys(" sx"); pressKey("Esc"); },
+       "\x1b", 2},
+      {"the chart times out too", [](int) { typeKeys("s"); }, "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,8 +149,10 @@ TEST_F(HelpScreensTest, KeysTurnThePagesAndEndThem) {
     EXPECT_EQ(showHelpScreens(), c.returned);
     EXPECT_FALSE(keyWaiting()) << "keys left after the pages ended";
     EXPECT_EQ(app.currentScreen, "HELP");
-    EXPECT_NE(screenRow(1).find("page " + std::to_string(c.pageLeft) + " of"), std::string::npos)
-        << screenRow(1);
+    if (c.pageLeft == 0) EXPECT_EQ(screenRow(1), "ASCII ORDER OF");
+    else
+      EXPECT_NE(screenRow(1).find("page " + std::to_string(c.pageLeft) + " of"), std::string::npos)
+          << screenRow(1);
   }
 }
 

@@ -1,7 +1,7 @@
 // What the operator sees after a command, the real program run headless on scripts: the map comes
 // back whole after the help pages and the CONTROLS items that redraw it, CONTROLS P shows the
 // positions list, the status and flag lines show what a command changed, and the screen saver waits
-// five minutes from start-up.
+// five minutes from start-up, and the help pages lead to the symbol chart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,6 +109,17 @@ TEST_F(ScreensE2eTest, ScreenSaverCountsTheIdleTimeFromStartUp) {
     ASSERT_EQ(dumps.size(), 1u) << c.script << run.output;
     EXPECT_EQ(dumpRow(dumps[0], 1).rfind("ScrnSaved...", 0) == 0, c.saved) << c.script << dumps[0];
   }
+}
+
+TEST_F(ScreensE2eTest, TheSymbolChartIsReachedFromTheHelpPages) {
+  const auto run = runScript(dir, "wait 10\nkey ?\nkey Space\nkey S\nscreen\nkey x\nscreen\n"
+                                  "key Esc\nwait 1\nscreen\nquit\n");
+  const auto dumps = screenDumps(run.output);
+  ASSERT_EQ(dumps.size(), 3u) << run.output;
+  EXPECT_EQ(dumpRow(dumps[0], 1), "ASCII ORDER OF") << dumps[0];
+  EXPECT_EQ(dumpRow(dumps[0], 2), "VEXA  SYMBOLS:") << dumps[0];
+  EXPECT_TRUE(contains(dumpRow(dumps[1], 1), "VEXA HELP  page 2 of")) << dumps[1];  // back
+  EXPECT_TRUE(contains(dumpRow(dumps[2], 1), "Rng  64 Miles")) << dumps[2];        // then the map
 }
 
 }  // namespace
