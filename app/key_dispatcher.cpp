@@ -128,10 +128,21 @@ const KeyEntry kPlainKeys[] = {
     {'J', justSymbolsKey},
     {'#', redrawKeepingOverlaysKey},
     {'*', redrawKeepingOverlaysKey},
+    {'B', [] { showNotYetBuilt("the bulletins screen"); }},
+    {'E', [] { showNotYetBuilt("removing answered messages"); }},
+    {'K', [] { showNotYetBuilt("the message lines"); }},
+    {'N', [] { showNotYetBuilt("the weather stations"); }},
+    {'R', [] { showNotYetBuilt("reading mail"); }},
+    {'S', [] { showNotYetBuilt("sending messages"); }},
+    {'T', [] { showNotYetBuilt("sending messages"); }},
 };
 
 const KeyEntry kExtendedKeys[] = {
     {scan::kAlt['S' - 'A'], setupMenu},
+    {scan::kAlt['A' - 'A'], [] { showNotYetBuilt("the DX calls list"); }},
+    {scan::kAlt['E' - 'A'], [] { showNotYetBuilt("erasing bulletins"); }},
+    {scan::kAlt['F' - 'A'], [] { showNotYetBuilt("the DX-spot filter"); }},
+    {scan::kF5, [] { showNotYetBuilt("the DF unit"); }},
     {scan::kAlt['B' - 'A'], [] { enterBeaconText(); }},
     {scan::kAlt['G' - 'A'], gridReportKey},
     {scan::kAlt['I' - 'A'], specialModeKey},
@@ -206,6 +217,12 @@ void keyHandler() {
   const bool scrollKey = key.size() == 2 && key[0] == '\0' &&
                          (key[1] == scan::kUp || key[1] == scan::kDown || key[1] == scan::kF1);
   if (!scrollKey) app.helpScrolling = false;
+
+  // A command not built yet says so last, over whatever its menu or screen drew on row 25.
+  if (!app.heldNotice.empty()) {
+    showRow25(app.heldNotice, 14);
+    app.heldNotice.clear();
+  }
 
   if (app.newBulletin && std::fabs(clockSeconds() - app.bulletinAlertTime) > 10) {
     printAt(1, 18, " NEW BULLETIN! CK B-PAGE ");

@@ -1,4 +1,4 @@
-// The menu tables and what each letter does. Items of subsystems not built yet do nothing.
+// The menu tables and what each letter does. Items whose work is not built yet say so on row 25.
 #include "app/menus.h"
 
 #include <cmath>
@@ -23,8 +23,6 @@
 #include "xmit/transmit_scheduler.h"
 
 namespace {
-
-void notYet() {}
 
 // FILE D: the operator's shell; afterwards the graphics mode start-up chose, and the frame.
 void dosShell() {
@@ -68,7 +66,7 @@ const MenuItem kCwItems[] = {
     {'E', [] { app.cwIdEnabled = true; }},
     {'D', [] { app.cwIdEnabled = false; }},
     {'F', [] { if (app.dxClusterMode) toggle(app.cwFreqMode); }},
-    {'T', notYet},  // "test de" + call in Morse comes with the CW announcements
+    {'T', [] { showNotYetBuilt("the Morse test"); }},
     {'S', [] {
        const std::string answer = askInPromptBox("Speed in WPM");
        if (!answer.empty()) app.cwSpeed = static_cast<float>(leadingNumber(answer));
@@ -83,7 +81,7 @@ const MenuItem kControlsItems[] = {
        toggle(app.fadeEnabled);
        if (!app.fadeEnabled) app.fadeTime = clockSeconds();
      }},
-    {'G', [] { toggle(app.logEnabled); }},
+    {'G', [] { showNotYetBuilt("the beacon log"); }},
     {'O', [] { app.beaconsShown = false; app.dxClusterMode = false; }},
     {'P', [] { toggle(app.positionFilter); }},
     {'U', [] { toggle(app.uplinksEnabled); }},
@@ -118,7 +116,7 @@ const MenuItem kSetupItems[] = {
     {'T', [] { initTnc(); }},
     {'P', [] { enterAuxPeriods(); }},
     {'V', [] { toggle(app.screenSaverEnabled); }},
-    {'W', notYet},  // WIDE digipeater settings come with the digipeater paths
+    {'W', [] { showNotYetBuilt("the WIDE digipeater settings"); }},
     {'Z', [] {
        const std::string answer = askInPromptBox("Enter new time zone (-5 = EST)");
        app.timeZoneHours = static_cast<float>(leadingNumber(answer));
@@ -140,12 +138,13 @@ const Menu kSetupMenu{"SETUP",
 // ---- FILE ----
 
 const MenuItem kFileItems[] = {
-    {'A', notYet}, {'L', notYet},  // append / load a backup
+    {'A', [] { showNotYetBuilt("appending a backup"); }},
+    {'L', [] { showNotYetBuilt("loading a backup"); }},
     {'C', changeMapList},
     {'D', dosShell},
     {'O', [] { orderLists(); showLatestScreen(); }},
-    {'R', notYet},                 // replay a track history
-    {'S', notYet},                 // save a backup
+    {'R', [] { showNotYetBuilt("replaying a track history"); }},
+    {'S', [] { showNotYetBuilt("saving a backup"); }},
     {'Z', [] { zeroLists(); showLatestScreen(); }},
 };
 const Menu kFileMenu{"FILE",
@@ -155,18 +154,25 @@ const Menu kFileMenu{"FILE",
 // ---- INPUTS ----
 
 const MenuItem kInputsItems[] = {
-    {'A', notYet},  // add an object at the cursor
-    {'D', notYet},  // DF bearing or signal
+    {'A', [] { showNotYetBuilt("entering objects"); }},
+    {'D', [] { showNotYetBuilt("entering DF bearings and signals"); }},
     {'M', enterMyPosition},
-    {'P', notYet},  // power, height, gain
+    {'P', [] { showNotYetBuilt("entering power, height and gain"); }},
 };
 const Menu kInputsMenu{"INPUTS", "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain", kInputsItems};
 
 // ---- MAP and PLOTS ----
 
 const MenuItem kPlotsItems[] = {
-    {'C', notYet}, {'D', notYet}, {'O', notYet}, {'H', notYet}, {'N', notYet},
-    {'F', notYet}, {'G', notYet}, {'R', notYet}, {'P', notYet},
+    {'C', [] { showNotYetBuilt("the CAP grid"); }},
+    {'D', [] { showNotYetBuilt("the signal report plots"); }},
+    {'O', [] { showNotYetBuilt("the signal report plots"); }},
+    {'H', [] { showNotYetBuilt("the signal report plots"); }},
+    {'N', [] { showNotYetBuilt("the signal report plots"); }},
+    {'F', [] { showNotYetBuilt("the fading DF plot"); }},
+    {'G', [] { showNotYetBuilt("the grid squares"); }},
+    {'R', [] { showNotYetBuilt("the range rings"); }},
+    {'P', [] { showNotYetBuilt("the power-height-gain circles"); }},
 };
 const Menu kPlotsMenu{
     "PLOTS", "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, Ovrlay, PwrHtGn, RngRngs",
@@ -184,12 +190,12 @@ const Menu kMapMenu{"MAP",
 // ---- OPERATIONS and COMM ----
 
 const MenuItem kOperationsItems[] = {
-    {'C', notYet},  // COMM submenu: the terminals
-    {'D', notYet},  // digipeater paths
+    {'C', [] { showNotYetBuilt("the TNC and second-port terminals"); }},
+    {'D', [] { showNotYetBuilt("the digipeater paths"); }},
     {'F', findStation},
     {'P', [] { sendPing(); }},
     {'Q', [] { app.queriesToSend = 2; }},
-    {'R', notYet},  // replay tracks
+    {'R', [] { showNotYetBuilt("replaying tracks"); }},
     {'U', [] { changeUnprotoPath(); }},
 };
 const Menu kOperationsMenu{
@@ -199,7 +205,9 @@ const Menu kOperationsMenu{
 // ---- WX ----
 
 const MenuItem kWxItems[] = {
-    {'A', notYet}, {'G', notYet}, {'L', notYet},
+    {'A', [] { showNotYetBuilt("the weather alarms"); }},
+    {'G', [] { showNotYetBuilt("the NWS sites"); }},
+    {'L', [] { showNotYetBuilt("loading NWS data"); }},
     {'Q', [] {
        announceTransmission();
        sendToTnc("?WX?");
@@ -208,7 +216,7 @@ const MenuItem kWxItems[] = {
        openPromptBox();
        printText("Not yet implemented..");
      }},
-    {'E', notYet},
+    {'E', [] { showNotYetBuilt("entering your weather"); }},
 };
 const Menu kWxMenu{"WX", "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites",
                    kWxItems};

@@ -103,7 +103,7 @@ struct AppState {
   int pendingMessages = 0;      // outgoing messages waiting (top status line "M")
 
   // ---- modes and switches (flag line) ----
-  bool logEnabled = true;            // beacon log written
+  bool logEnabled = false;           // beacon log written (off while no log is written at all)
   bool uplinksEnabled = true;        // UP: own objects sent
   bool drEnabled = true;             // DR: dead reckoning
   bool cwIdEnabled = false;          // Morse announcements
@@ -262,6 +262,7 @@ struct AppState {
   std::string lastKey = "";                     // last key read, upper case
   float lastKeyTime = 0;                        // clock s of the last key (or of start-up)
   std::string lastInput;                        // last text typed in the prompt box
+  std::string heldNotice;                       // row-25 notice shown again after the key's command
 };
 
 extern AppState app;

@@ -70,6 +70,11 @@ void showRow25(std::string_view text, int colour) {
   boxRows(25, 25, 0, 639, colour);
 }
 
+void showNotYetBuilt(std::string_view what) {
+  app.heldNotice = fitted(" Not yet built: " + std::string(what), 80);  // the whole row
+  showRow25(app.heldNotice, 14);
+}
+
 // ---- status line (row 23) and flag line (row 24) ----
 
 std::string statusLineText() {

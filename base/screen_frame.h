@@ -27,6 +27,10 @@ std::string askInPromptBox(std::string_view question);
 std::string menuPrompt(std::string_view text);
 // Shows a text on row 25 inside a box of a colour (banners and warnings).
 void showRow25(std::string_view text, int colour);
+// A command or key whose work is not built yet: " Not yet built: " and what it would do, on row 25
+// in a yellow box. The notice is also held in app.heldNotice, and the key handler shows it again
+// after the command's own redraws.
+void showNotYetBuilt(std::string_view what);
 
 // Texts of the status lines, so they can be checked without drawing.
 std::string statusLineText();

@@ -8,16 +8,24 @@
 #include "platform/console.h"
 #include "tnc/tnc_control.h"
 
+// Nothing is saved yet: the quit screen then says so instead of promising BACKUP.BK.
+constexpr bool kBackupWritten = false;
+
 void saveBackup(const std::string&) {}
 
 bool quitWithBackup() {
   clearScreen();
-  printLine(" All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD");
-  printLine(" command.  To also save a Track History and Beacon log, you must give a name");
-  printLine(" other than BACKUP or do a FILE-SAVE before you Quit, so that unique BK, LOG");
-  printLine(" and HST files are saved.  Filenames include the date/time as follows:");
-  printLine("");
-  printLine("       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST");
+  if (kBackupWritten) {
+    printLine(" All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD");
+    printLine(" command.  To also save a Track History and Beacon log, you must give a name");
+    printLine(" other than BACKUP or do a FILE-SAVE before you Quit, so that unique BK, LOG");
+    printLine(" and HST files are saved.  Filenames include the date/time as follows:");
+    printLine("");
+    printLine("       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST");
+  } else {
+    showNotYetBuilt("backups (quitting saves nothing)");
+    app.heldNotice.clear();  // a resumed station does not repeat it
+  }
   printAt(10, 1, " Hit RETURN to go back to program.  Hit Q to quit..");
   std::string key;
   while ((key = readKey()).empty()) {

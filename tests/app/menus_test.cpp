@@ -20,7 +20,6 @@ TEST_F(MenusTest, LettersReachTheirActions) {
       {"CONTROLS", 'B', [] { return app.beaconsShown && !app.dxClusterMode; }},
       {"CONTROLS", 'R', [] { return !app.drEnabled; }},
       {"CONTROLS", 'F', [] { return !app.fadeEnabled && app.fadeTime == clockSeconds(); }},
-      {"CONTROLS", 'G', [] { return !app.logEnabled; }},
       {"CONTROLS", 'O', [] { return !app.beaconsShown && !app.dxClusterMode; }},
       {"CONTROLS", 'P', [] { return app.positionFilter; }},
       {"CONTROLS", 'U', [] { return !app.uplinksEnabled; }},

@@ -1,7 +1,8 @@
 // What the operator sees after a command, the real program run headless on scripts: the map comes
 // back whole after the help pages and the CONTROLS items that redraw it, CONTROLS P shows the
 // positions list, the status and flag lines show what a command changed, and the screen saver waits
-// five minutes from start-up, and the help pages lead to the symbol chart.
+// five minutes from start-up, the help pages lead to the symbol chart, and what is not built yet
+// says so.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -120,6 +121,66 @@ TEST_F(ScreensE2eTest, TheSymbolChartIsReachedFromTheHelpPages) {
   EXPECT_EQ(dumpRow(dumps[0], 2), "VEXA  SYMBOLS:") << dumps[0];
   EXPECT_TRUE(contains(dumpRow(dumps[1], 1), "VEXA HELP  page 2 of")) << dumps[1];  // back
   EXPECT_TRUE(contains(dumpRow(dumps[2], 1), "Rng  64 Miles")) << dumps[2];        // then the map
+}
+
+// Every key and menu item whose work is not built yet says so on row 25, also where its menu or
+// screen redraws row 25 afterwards (SETUP, the VIEW banner).
+TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
+  const struct {
+    const char* keys;
+    const char* what;
+  } cases[] = {
+      {"key B\n", "the bulletins screen"},
+      {"key E\n", "removing answered messages"},
+      {"key K\n", "the message lines"},
+      {"key N\n", "the weather stations"},
+      {"key R\n", "reading mail"},
+      {"key S\n", "sending messages"},
+      {"key T\n", "sending messages"},
+      {"key Alt-A\n", "the DX calls list"},
+      {"key Alt-E\n", "erasing bulletins"},
+      {"key Alt-F\n", "the DX-spot filter"},
+      {"key F5\n", "the DF unit"},
+      {"key F\nkey A\n", "appending a backup"},
+      {"key F\nkey L\n", "loading a backup"},
+      {"key F\nkey R\n", "replaying a track history"},
+      {"key F\nkey S\n", "saving a backup"},
+      {"key I\nkey A\n", "entering objects"},
+      {"key I\nkey D\n", "entering DF bearings and signals"},
+      {"key I\nkey P\n", "entering power, height and gain"},
+      {"key M\nkey P\nkey C\n", "the CAP grid"},
+      {"key M\nkey P\nkey D\n", "the signal report plots"},
+      {"key M\nkey P\nkey O\n", "the signal report plots"},
+      {"key M\nkey P\nkey H\n", "the signal report plots"},
+      {"key M\nkey P\nkey N\n", "the signal report plots"},
+      {"key M\nkey P\nkey F\n", "the fading DF plot"},
+      {"key M\nkey P\nkey G\n", "the grid squares"},
+      {"key M\nkey P\nkey R\n", "the range rings"},
+      {"key M\nkey P\nkey P\n", "the power-height-gain circles"},
+      {"key O\nkey C\n", "the TNC and second-port terminals"},
+      {"key O\nkey D\n", "the digipeater paths"},
+      {"key O\nkey R\n", "replaying tracks"},
+      {"key W\nkey A\n", "the weather alarms"},
+      {"key W\nkey G\n", "the NWS sites"},
+      {"key W\nkey L\n", "loading NWS data"},
+      {"key W\nkey E\n", "entering your weather"},
+      {"key C\nkey G\n", "the beacon log"},
+      {"key C\nkey W\nkey T\n", "the Morse test"},
+      {"key Alt-S\nkey W\n", "the WIDE digipeater settings"},
+      {"key V\nkey F\nkey A\n", "appending a backup"},  // over the VIEW banner
+  };
+  // Each case starts from a fresh map, whose scale bar fills row 25.
+  std::string script = "wait 10\n";
+  for (const auto& c : cases) script += std::string("key Space\n") + c.keys + "screen\n";
+  const auto run = runScript(dir, script + "quit\n");
+  const auto dumps = screenDumps(run.output);
+  ASSERT_EQ(dumps.size(), std::size(cases)) << run.output;
+  for (size_t i = 0; i < dumps.size(); ++i) {
+    EXPECT_EQ(dumpRow(dumps[i], 25), " Not yet built: " + std::string(cases[i].what))
+        << cases[i].keys << dumps[i];
+    // The beacon log stays off on the flag line.
+    EXPECT_EQ(dumpRow(dumps[i], 24).find("| LOG "), std::string::npos) << cases[i].keys << dumps[i];
+  }
 }
 
 }  // namespace
