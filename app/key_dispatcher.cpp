@@ -24,6 +24,7 @@
 #include "packets/list_screens.h"
 #include "platform/console.h"
 #include "tnc/tnc_control.h"
+#include "xmit/digi_paths.h"
 #include "xmit/transmit_scheduler.h"
 
 namespace {
@@ -111,7 +112,10 @@ const KeyEntry kPlainKeys[] = {
     {'H', [] { showHeardScreen(); }},
     {'D', deleteKey},
     {'V', [] { showViewScreen(); }},
-    {'U', [] { changeUnprotoPath(); }},
+    {'U', [] {
+       showPathAdvice();
+       changeUnprotoPath();
+     }},
     {'X', [] { transmitNow(); }},
     {' ', clearMapOverlaysKey},
     {'?', helpKey},

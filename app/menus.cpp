@@ -19,7 +19,9 @@
 #include "platform/console.h"
 #include "tnc/tnc_control.h"
 #include "tnc/tnc_line.h"
+#include "tnc/tnc_terminal.h"
 #include "tnc/transmission_notice.h"
+#include "xmit/digi_paths.h"
 #include "xmit/transmit_scheduler.h"
 
 namespace {
@@ -116,7 +118,7 @@ const MenuItem kSetupItems[] = {
     {'T', [] { initTnc(); }},
     {'P', [] { enterAuxPeriods(); }},
     {'V', [] { toggle(app.screenSaverEnabled); }},
-    {'W', [] { showNotYetBuilt("the WIDE digipeater settings"); }},
+    {'W', setWideAlias},
     {'Z', [] {
        const std::string answer = askInPromptBox("Enter new time zone (-5 = EST)");
        app.timeZoneHours = static_cast<float>(leadingNumber(answer));
@@ -189,9 +191,20 @@ const Menu kMapMenu{"MAP",
 
 // ---- OPERATIONS and COMM ----
 
+// COMM: T or Enter the TNC terminal, G in single-port mode the GPS behind the TNC port, any other
+// answer the second-port terminal. Left unanswered for 20 s, it does nothing.
+void commMenu() {
+  const float asked = clockSeconds();
+  const std::string answer = menuPrompt("COMMunicate with GPS, WX, DF or TNC port");
+  if (answer.empty() && clockSeconds() - asked > 20) return;
+  if (answer.empty() || answer == "T") tncTerminal("T", "Entering CMD: mode...");
+  else if (answer == "G" && app.spmMode) tncTerminal("G", "Entering HSP: mode...");
+  else auxTerminal();
+}
+
 const MenuItem kOperationsItems[] = {
-    {'C', [] { showNotYetBuilt("the TNC and second-port terminals"); }},
-    {'D', [] { showNotYetBuilt("the digipeater paths"); }},
+    {'C', commMenu},
+    {'D', pathTableMenu},
     {'F', findStation},
     {'P', [] { sendPing(); }},
     {'Q', [] { app.queriesToSend = 2; }},

@@ -46,19 +46,20 @@ std::string askInPromptBox(std::string_view question) {
   return app.lastInput;
 }
 
+std::string waitForKey(float seconds) {
+  const float start = clockSeconds();
+  for (;;) {
+    std::string key = readKey();
+    if (!key.empty() || clockSeconds() - start > seconds) return key;
+    waitFor(0.05, [] { return keyWaiting(); });
+  }
+}
+
 std::string menuPrompt(std::string_view text) {
   std::string shown = " " + std::string(text) + " ? _" + std::string(40, ' ');
   printAt(25, 1, shown.substr(0, 80));
   boxRows(25, 25, 0, 639, 11);
-  // One key, at most 20 s by the plain clock difference.
-  const float start = clockSeconds();
-  std::string key;
-  while (key.empty()) {
-    key = readKey();
-    if (!key.empty()) break;
-    if (clockSeconds() - start > 20) break;
-    waitFor(0.05, [] { return keyWaiting(); });
-  }
+  std::string key = waitForKey(20);
   if (key == "\r") key.clear();
   app.lastKey = upperCase(key);
   blankAt(25, 1, 80);

@@ -22,6 +22,9 @@ void openPromptBox();
 void closePromptBox();
 // Opens the prompt box, prints the question, reads the answer (kept in app.lastInput), closes it.
 std::string askInPromptBox(std::string_view question);
+// Waits at most `seconds` (plain clock difference) for one key, as readKey gives it; "" at the
+// time-out.
+std::string waitForKey(float seconds);
 // Shows a menu on row 25 and waits at most 20 s for one key, upper-cased; Enter or the time-out
 // give "". Stores the answer in app.lastKey.
 std::string menuPrompt(std::string_view text);

@@ -67,6 +67,9 @@ void printText(std::string_view text);
 void printLine(std::string_view text);  // text, then the cursor to column 1 of the next row
 void setTextColours(int foreground, int background);
 void clearScreen();
+// Moves text rows firstRow+1..lastRow (cells and pixels) up one row and blanks lastRow in the
+// current colours: the terminals scroll their text area with it.
+void scrollTextRows(int firstRow, int lastRow);
 
 // Graphics primitives, clipped at the screen edge. The style mask repeats every 16 pixels along a line.
 enum class LineShape { Line, Box, FilledBox };

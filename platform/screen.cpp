@@ -149,6 +149,24 @@ void clearScreen() {
   c.dirty = true;
 }
 
+void scrollTextRows(int firstRow, int lastRow) {
+  ConsoleState& c = consoleState();
+  firstRow = std::clamp(firstRow, 1, kTextRows);
+  lastRow = std::clamp(lastRow, 1, kTextRows);
+  if (lastRow < firstRow) return;
+  const int h = cellHeight();
+  for (int row = firstRow; row < lastRow; ++row) {
+    std::memcpy(c.cells[row - 1], c.cells[row], sizeof c.cells[row]);
+    std::memcpy(&c.pixels[(row - 1) * h * kScreenWidth], &c.pixels[row * h * kScreenWidth],
+                static_cast<size_t>(h) * kScreenWidth);
+  }
+  for (auto& cell : c.cells[lastRow - 1])
+    cell = TextCell{' ', static_cast<uint8_t>(c.foreground), static_cast<uint8_t>(c.background)};
+  std::memset(&c.pixels[(lastRow - 1) * h * kScreenWidth], shownColour(c.background),
+              static_cast<size_t>(h) * kScreenWidth);
+  c.dirty = true;
+}
+
 const uint8_t* framebuffer() { return consoleState().pixels; }
 
 std::string textRowText(int row) {

@@ -15,6 +15,11 @@ void sendToTnc(std::string_view text) {
   writeBytes(kTncChannel, bytes);
 }
 
+void sendTncCommand(std::string_view text) {
+  sendToTnc(text);
+  tncDelay(0.02f);
+}
+
 bool tncLineBuffered() {
   return !app.heldTncLines.empty() || app.tncLineBuffer.find('\r') != std::string::npos;
 }

@@ -10,6 +10,8 @@
 
 // Writes the text and one carriage return to the TNC port; a lone Ctrl-C goes without one.
 void sendToTnc(std::string_view text);
+// A command line to the TNC followed by the pacing pause (tncDelay 0.02).
+void sendTncCommand(std::string_view text);
 // One line from the TNC, or at the time-out whatever was collected; leading control characters go.
 // Lines held during a command exchange come first.
 std::string readTncLine(float timeout);

@@ -20,12 +20,6 @@ const char kCtrlC[] = "\x03";
 
 std::string trimmedCall() { return trimRight(app.myCall); }
 
-// A command line followed by the pacing pause.
-void command(const std::string& text) {
-  sendToTnc(text);
-  tncDelay(0.02f);
-}
-
 // "WIDE" in any letter case at columns from..from+3 of the own record becomes "....".
 void blankWide(int from) {
   if (upperCase(std::string(col(app.plist[0], from, from + 3))) == "WIDE") setCol(app.plist[0], from, "....");
@@ -44,25 +38,27 @@ void initTnc() {
     sendToTnc(kCtrlC);
     sendToTnc(kCtrlC);
     waitSeconds(1.2f);
-    for (const char* c : {"EXP on", "ALFP off", "ACRD 0", "ALFD off", "MON 2"}) command(c);
+    for (const char* c : {"EXP on", "ALFP off", "ACRD 0", "ALFD off", "MON 2"})
+      sendTncCommand(c);
   } else {
-    for (const char* c : {"EXP on", "SCR 0", "LFadd off", "AUTOLF off", "MCOM off", "MON ON"}) command(c);
+    for (const char* c : {"EXP on", "SCR 0", "LFadd off", "AUTOLF off", "MCOM off", "MON ON"})
+      sendTncCommand(c);
   }
   for (const char* c : {"Echo off", "FLow off", "PACLen 128", "MSTamp off", "NEWmode off", "MRPT ON",
                         "HEA off", "DIGi on", "B E 0"})
-    command(c);
-  command(prefix + app.unprotoPath);
-  command("MYCALL " + trimmedCall());
+    sendTncCommand(c);
+  sendTncCommand(prefix + app.unprotoPath);
+  sendTncCommand("MYCALL " + trimmedCall());
   if (app.hfMode) {
-    if (app.tncIsKam) command("~a");
-    for (const char* c : {"MAX 1", "AX25 off", "TXD 50", "MYA echo"}) command(c);
+    if (app.tncIsKam) sendTncCommand("~a");
+    for (const char* c : {"MAX 1", "AX25 off", "TXD 50", "MYA echo"}) sendTncCommand(c);
     app.tncAlias = "ECHO";
   } else {
-    if (app.tncIsKam) command("|a");
-    command("MYA RELAY");
+    if (app.tncIsKam) sendTncCommand("|a");
+    sendTncCommand("MYA RELAY");
     app.tncAlias = "RELAY";
   }
-  command("conv");
+  sendTncCommand("conv");
 
   blankAt(1, 60, 21);
   boxRows(1, 1, 404, 639, 14);
