@@ -203,7 +203,8 @@ void tncInput(TncInterpreter& tnc, std::string_view bytes) {
     if (ch == '\b' || ch == 127) {
       if (!tnc.typed.empty()) {
         tnc.typed.pop_back();
-        if (echo) tnc.output += "\b \b";
+        // BKondel off: a deleted character is echoed as a backslash.
+        if (echo) tnc.output += settingOn(tnc, "BKONDEL") ? "\b \b" : "\\";
       }
       continue;
     }

@@ -75,6 +75,18 @@ TEST(TncInterpreterTest, ConverseLinesBecomePacketsAndMonitorLinesWaitForConvers
   EXPECT_EQ(tnc.output, "");
 }
 
+TEST(TncInterpreterTest, ADeletedCharacterIsEchoedAsBkondelSays) {
+  TncInterpreter tnc;
+  tncReset(tnc);
+  for (const auto& [setting, echo] : {std::pair{"BK on", "MYX\b \b"}, std::pair{"BK off", "MYX\\"}}) {
+    tncInput(tnc, std::string(setting) + "\r");
+    tnc.output.clear();
+    tncInput(tnc, "MYX\b");
+    EXPECT_EQ(tnc.output, echo) << setting;
+    tncInput(tnc, "\x03");
+  }
+}
+
 class SimTncTest : public HeadlessTest {
  protected:
   void SetUp() override {
