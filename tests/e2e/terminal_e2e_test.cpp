@@ -82,6 +82,20 @@ TEST_F(TerminalE2eTest, AConnectNoticeOpensConnectedModeAndEscGivesMonitoringBac
   EXPECT_EQ(dumpRow(dumps[1], 23), "Enter next VEXA command...");
 }
 
+TEST_F(TerminalE2eTest, ALongContactScrollsBelowTheNoticeRow) {
+  std::string script = kConnect + "wait 1\n";
+  for (int i = 1; i <= 30; ++i) script += "tnc line " + std::to_string(i) + "\n";
+  const std::string out = afterStart(dir, script + "wait 1\nscreen\n");
+  const auto dumps = screenDumps(out);
+  ASSERT_EQ(dumps.size(), 1u) << out;
+  // 30 lines from row 3 on: rows 1 to 23 hold lines 8 to 30, row 24 the line being written.
+  EXPECT_EQ(dumpRow(dumps[0], 1), "line 8");
+  EXPECT_EQ(dumpRow(dumps[0], 23), "line 30");
+  EXPECT_EQ(dumpRow(dumps[0], 24), "");
+  EXPECT_EQ(dumpRow(dumps[0], 25),
+            "****** VEXA monitoring is disabled.      To return to VEXA, hit ESCAPE  ******");
+}
+
 TEST_F(TerminalE2eTest, AltXLeavesQuietlyAndTheProgramMonitorsAgain) {
   const std::string out = afterStart(dir, kConnect +
                                               "wait 1\nsent\nkey Alt-X\nwait 1\nsent\n"

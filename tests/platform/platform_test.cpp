@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "base/app_state.h"
 #include "platform/console.h"
@@ -167,6 +168,27 @@ TEST_F(PlatformTest, TextGridKeepsLastCharacterAndDrawsGlyphs) {
   EXPECT_TRUE(foreground);
   clearScreen();
   EXPECT_EQ(textRowText(2), std::string(80, ' '));
+}
+
+TEST_F(PlatformTest, ScrollingMovesTextRowsUpAndLeavesTheRestAlone) {
+  for (int row = 1; row <= 25; ++row) {
+    moveTextCursor(row, 1);
+    printText("row " + std::to_string(row));
+  }
+  setTextColours(15, 1);
+  scrollTextRows(2, 24);
+  EXPECT_EQ(textRowText(1).substr(0, 5), "row 1");
+  EXPECT_EQ(textRowText(2).substr(0, 5), "row 3");
+  EXPECT_EQ(textRowText(23).substr(0, 6), "row 24");
+  EXPECT_EQ(textRowText(24), std::string(80, ' '));
+  EXPECT_EQ(textRowText(25).substr(0, 6), "row 25");
+  // The pixels moved with the cells: row 2 shows what row 3 showed, row 24 is blank in blue.
+  int lit = 0;
+  for (int y = 14; y < 28; ++y)
+    for (int x = 0; x < 40; ++x) lit += getPoint(x, y) == 15;
+  EXPECT_GT(lit, 20);
+  EXPECT_EQ(getPoint(5, 23 * 14 + 7), 1);
+  EXPECT_EQ(getPoint(600, 24 * 14 + 7), 0);
 }
 
 TEST_F(PlatformTest, ReadLineEditsWithBackspace) {
