@@ -23,9 +23,9 @@ constexpr float kSecondsPerDay = 86400;
 // The rows received text is shown in, with its own cursor (the echo of typed keys prints
 // elsewhere); the bottom row scrolls the area up.
 struct TextArea {
-  int lastRow;             // rows 1..lastRow
-  int row = 1, column = 1; // where the next character goes; column 81 = wrap before it
-  bool afterCr = false;    // the last byte was a carriage return (its line feed is dropped)
+  int lastRow;              // rows 1..lastRow
+  int row = 1, column = 1;  // where the next character goes; column 81 = wrap before it
+  bool afterCr = false;     // the last byte was a carriage return (its line feed is dropped)
 };
 
 void nextLine(TextArea& area) {
@@ -88,7 +88,8 @@ void tncTerminal(std::string_view kind, std::string_view banner) {
       tncDelay(0.2f);
       sendToTnc("K");
     }
-    printAt(25, 1, "****** VEXA monitoring is disabled.      To return to VEXA, hit ESCAPE  ******");
+    printAt(25, 1,
+            "****** VEXA monitoring is disabled.      To return to VEXA, hit ESCAPE  ******");
     area.row = 3;  // below the banner, which stays in sight
   }
   flushTncInput();
@@ -166,7 +167,9 @@ void auxTerminal() {
     }
     const std::string key = readKey();
     if (key.empty()) {
-      waitFor(1, [] { return keyWaiting() || bytesWaiting(kAuxChannel) > 0 || closeRequestPending(); });
+      waitFor(1, [] {
+        return keyWaiting() || bytesWaiting(kAuxChannel) > 0 || closeRequestPending();
+      });
       continue;
     }
     if (key == kEsc) break;

@@ -16,7 +16,8 @@ const char kCtrlC[] = "\x03";
 constexpr int kPathEntries = 13;
 constexpr int kPathColumn = 3;  // the path follows the key letter and ":"
 
-const char kSelectMenu[] = "SELECT: N,E,S,W,1NE,2SE,3SW,4NW, Big, Dirct, Hf, Omni, Relay, (List,saVe)";
+const char kSelectMenu[] =
+    "SELECT: N,E,S,W,1NE,2SE,3SW,4NW, Big, Dirct, Hf, Omni, Relay, (List,saVe)";
 const char kSaveMenu[] = "SAVE WHICH?  N,E,S,W,1NE,2SE,3SW,4NW, Big, Dirct, Hf, Omni, Relay";
 
 bool blankEntry(int i) { return app.pathTable[static_cast<size_t>(i)].trimmed().empty(); }

@@ -28,7 +28,8 @@ constexpr int kHfLine = 17;
 constexpr int kGpsOnAuxLine = 18;
 constexpr int kSpmLine = 20;
 
-void writeConfig(const std::string& dir, const std::vector<std::pair<int, std::string>>& changes = {}) {
+void writeConfig(const std::string& dir,
+                 const std::vector<std::pair<int, std::string>>& changes = {}) {
   std::vector<std::string> lines = stationConfigLines("COM1:");
   for (const auto& [number, text] : changes) lines[static_cast<size_t>(number - 1)] = text;
   writeFileLines(dir + "/CFIG62.VEX", lines);
@@ -77,7 +78,8 @@ TEST_F(TerminalE2eTest, AConnectNoticeOpensConnectedModeAndEscGivesMonitoringBac
   EXPECT_EQ(dumpRow(dumps[0], 25),
             "****** VEXA monitoring is disabled.      To return to VEXA, hit ESCAPE  ******");
   // Typed keys went to the other station as they were; Esc disconnects and restores the TNC.
-  EXPECT_NE(out.find("> ok^H^CEcho OFF\n> FLOW off\n> MCON off\n> D\n> CONV\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("> ok^H^CEcho OFF\n> FLOW off\n> MCON off\n> D\n> CONV\n"), std::string::npos)
+      << out;
   EXPECT_EQ(dumpRow(dumps[1], 1), "VEXA HAS RESUMED PROCESSING...");
   EXPECT_EQ(dumpRow(dumps[1], 23), "Enter next VEXA command...");
 }
@@ -99,7 +101,8 @@ TEST_F(TerminalE2eTest, ALongContactScrollsBelowTheNoticeRow) {
 TEST_F(TerminalE2eTest, AltXLeavesQuietlyAndTheProgramMonitorsAgain) {
   const std::string out = afterStart(dir, kConnect +
                                               "wait 1\nsent\nkey Alt-X\nwait 1\nsent\n"
-                                              "tnc N5XYZ>VEXA:>back on the list\nwait 1\nkey L\nwait 1\nscreen\n");
+                                              "tnc N5XYZ>VEXA:>back on the list\nwait 1\n"
+                                              "key L\nwait 1\nscreen\n");
   EXPECT_EQ(out.substr(0, kEntered.size() + 4), kEntered + "> K\n");
   const auto dumps = screenDumps(out);
   ASSERT_EQ(dumps.size(), 1u) << out;
@@ -134,7 +137,8 @@ TEST_F(TerminalE2eTest, TheCommMenuOpensTheTncTheGpsOrTheSecondPort) {
   // T and Enter: the TNC terminal on its command-mode banner.
   for (const char* key : {"T", "Enter"}) {
     const std::string out = afterStart(dir, "key O\nkey C\nkey " + std::string(key) +
-                                                "\nwait 1\nsent\nmodem\nscreen\nkey Esc\nwait 1\nsent\n");
+                                                "\nwait 1\nsent\nmodem\nscreen\n"
+                                                "key Esc\nwait 1\nsent\n");
     EXPECT_EQ(out.substr(0, kEntered.size() + 18), kEntered + "modem DTR 1 RTS 1\n") << key;
     const auto dumps = screenDumps(out);
     ASSERT_EQ(dumps.size(), 1u);
@@ -143,8 +147,8 @@ TEST_F(TerminalE2eTest, TheCommMenuOpensTheTncTheGpsOrTheSecondPort) {
   }
   // G in single-port mode: the GPS behind the TNC port, DTR low until the terminal is left.
   writeConfig(dir, {{kSpmLine, "-1 "}});
-  std::string out =
-      afterStart(dir, "modem\nkey O\nkey C\nkey G\nwait 1\nsent\nmodem\nscreen\nkey Esc\nwait 1\nmodem\n");
+  std::string out = afterStart(dir, "modem\nkey O\nkey C\nkey G\nwait 1\nsent\nmodem\nscreen\n"
+                                    "key Esc\nwait 1\nmodem\n");
   EXPECT_EQ(out.substr(0, 18), "modem DTR 1 RTS 1\n");
   EXPECT_NE(out.find(kEntered + "modem DTR 0 RTS 1\n"), std::string::npos) << out;
   EXPECT_EQ(out.substr(out.size() - 18), "modem DTR 1 RTS 1\n");
@@ -197,7 +201,8 @@ TEST_F(TerminalE2eTest, APathSavedUnderThreeIsListedChosenAndKeptInTheConfigurat
   const size_t listEnd = out.find(dumps[1]) + dumps[1].size();
   EXPECT_EQ(out.substr(listEnd, out.find(dumps[2], listEnd) - listEnd),
             "> ^CUNPROTO VEXA VIA WIDE2-2,N0ABC\n> conv\n");
-  EXPECT_EQ(dumpRow(dumps[2], 23), " NO Digipath saved under that name.  Use OPS-DIGI-V to save a Digipath.");
+  EXPECT_EQ(dumpRow(dumps[2], 23),
+            " NO Digipath saved under that name.  Use OPS-DIGI-V to save a Digipath.");
   std::vector<std::string> config;
   std::istringstream in(readFileBytes(dir + "/CFIG62.VEX"));
   for (std::string line; std::getline(in, line);) config.push_back(line);

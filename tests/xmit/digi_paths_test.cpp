@@ -37,7 +37,8 @@ TEST_F(DigiPathsTest, SavingStoresThePathInTheEntryOfItsKeyLetter) {
     pathTableMenu();
     const int stored = static_cast<int>(i) + 1;
     for (int e = 1; e <= 13; ++e)
-      EXPECT_EQ(entry(e), e == stored ? std::string(1, letter) + ":WIDE2-2,N0ABC" : "") << letter << e;
+      EXPECT_EQ(entry(e), e == stored ? std::string(1, letter) + ":WIDE2-2,N0ABC" : "")
+          << letter << e;
     EXPECT_EQ(screenRow(23), " LOADED " + std::string(1, letter) + ":WIDE2-2,N0ABC");
   }
   EXPECT_EQ(sent(), "");  // saving is the program's own business
@@ -69,7 +70,8 @@ TEST_F(DigiPathsTest, ASavedPathGoesBackToTheTncAndALetterWithoutOneSendsNothing
     pathTableMenu();
     EXPECT_EQ(sent(), "") << key;
     EXPECT_EQ(app.unprotoPath, "RELAY,WIDE");
-    EXPECT_EQ(screenRow(23), " NO Digipath saved under that name.  Use OPS-DIGI-V to save a Digipath.");
+    EXPECT_EQ(screenRow(23),
+              " NO Digipath saved under that name.  Use OPS-DIGI-V to save a Digipath.");
   }
   // Enter or the time-out: nothing at all.
   closePromptBox();
@@ -106,7 +108,7 @@ TEST_F(DigiPathsTest, TheUKeyShowsTheAdviceOfTheBandAndThenAsksForThePath) {
     bool pointsToTheTable = false;
     for (int row = 4; row <= 22; ++row) {
       EXPECT_LE(screenRow(row).size(), 80u);
-      pointsToTheTable = pointsToTheTable || screenRow(row).find("Up to 13 paths") != std::string::npos;
+      if (screenRow(row).find("Up to 13 paths") != std::string::npos) pointsToTheTable = true;
     }
     EXPECT_TRUE(pointsToTheTable) << hf;
     // The path prompt of the U key follows: Ctrl-C, the TNC asked for its path, converse mode.
