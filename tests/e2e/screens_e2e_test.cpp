@@ -157,8 +157,6 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
       {"key M\nkey P\nkey G\n", "the grid squares"},
       {"key M\nkey P\nkey R\n", "the range rings"},
       {"key M\nkey P\nkey P\n", "the power-height-gain circles"},
-      {"key O\nkey C\n", "the TNC and second-port terminals"},
-      {"key O\nkey D\n", "the digipeater paths"},
       {"key O\nkey R\n", "replaying tracks"},
       {"key W\nkey A\n", "the weather alarms"},
       {"key W\nkey G\n", "the NWS sites"},
@@ -166,7 +164,6 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
       {"key W\nkey E\n", "entering your weather"},
       {"key C\nkey G\n", "the beacon log"},
       {"key C\nkey W\nkey T\n", "the Morse test"},
-      {"key Alt-S\nkey W\n", "the WIDE digipeater settings"},
       {"key V\nkey F\nkey A\n", "appending a backup"},  // over the VIEW banner
   };
   // Each case starts from a fresh map, whose scale bar fills row 25.
