@@ -54,20 +54,14 @@ static void showTitleScreen() {
 }
 
 void startUpSequence(const std::string& commandLine) {
-  app.programVersion = "6.2a";
+  // AppState starts with its defaults (app_state.h); start-up only adds what it finds.
   clearScreen();
-  app.currentScreen = "OTHR";
-  app.mapListFileName = "MAPLIST.VEX";
   probeDisplay();
   setErrorHandler(errorTrap);
 
   chooseConfigFileName(commandLine);
   buildTimeStamp();
   showTitleScreen();
-  app.borderRange = 256;
-  app.pixelsPerDegreeY = 1;
-  app.queriesToSend = 2;
-  app.cwSpeed = 15;
 
   app.lastErrorCode = 0;
   readConfig();
