@@ -62,8 +62,12 @@ void readArnavRecord(std::string_view r, ArnavData& data, std::string& pendingLi
   if (r.empty()) return;
   data.ids += r[0];
   switch (r[0]) {
-    case 'A': data.latitude = part(r, 4, 2) + part(r, 7, 2) + "." + part(r, 9, 2) + part(r, 2, 1); break;
-    case 'B': data.longitude = part(r, 4, 3) + part(r, 8, 2) + "." + part(r, 10, 2) + part(r, 2, 1); break;
+    case 'A':
+      data.latitude = part(r, 4, 2) + part(r, 7, 2) + "." + part(r, 9, 2) + part(r, 2, 1);
+      break;
+    case 'B':
+      data.longitude = part(r, 4, 3) + part(r, 8, 2) + "." + part(r, 10, 2) + part(r, 2, 1);
+      break;
     case 'C':
       data.course = part(r, 2, 3);
       if (data.course.find('-') != std::string::npos) data.course = "000";
@@ -83,7 +87,8 @@ void readArnavRecord(std::string_view r, ArnavData& data, std::string& pendingLi
 
 // Bytes the TNC port holds for the line reader, read or not yet.
 long tncBytesHeld() {
-  return bytesWaiting(kTncChannel) + static_cast<long>(app.tncLineBuffer.size() + app.heldTncLines.size());
+  const size_t buffered = app.tncLineBuffer.size() + app.heldTncLines.size();
+  return bytesWaiting(kTncChannel) + static_cast<long>(buffered);
 }
 
 }  // namespace
@@ -110,7 +115,8 @@ void parseArnav(MonitorLine& m, std::string& pendingLine) {
   printAt(24, 1, fitted("Parsing these ARNAV ID's: " + data.ids, 80));
 
   waitSeconds(kTailPause);
-  if (bytesWaiting(kTncChannel) > 0) readBytes(kTncChannel, std::min(bytesWaiting(kTncChannel), kTailBytes));
+  const long tail = bytesWaiting(kTncChannel);
+  if (tail > 0) readBytes(kTncChannel, std::min(tail, kTailBytes));
 
   m.line = std::string(midText(m.line, 1, m.colonPos)) + app.ownTimeStamp + data.latitude + "/" +
            data.longitude + symbol + data.course + "/" + data.speed + "/ALT=" + data.altitude +

@@ -61,9 +61,9 @@ TEST_F(GpsE2eTest, AGpsOnTheSecondPortMovesTheOwnStationIntoTheNextPositionPacke
   // The beacon and the configured position go out before the GPS is heard; the next position
   // packet carries the fix.
   EXPECT_EQ(linesStarting(run.output, "> @"),
-            (std::vector<std::string>{"> @000000/VEXA 6.2a on line.",
-                                      "> @000000/3500.00N/10600.00W-Home station",
-                                      "> @151235z4807.03N/01131.00E-054/005/545.4 Altitude/VEXA/GGA FIX"}))
+            (std::vector<std::string>{
+                "> @000000/VEXA 6.2a on line.", "> @000000/3500.00N/10600.00W-Home station",
+                "> @151235z4807.03N/01131.00E-054/005/545.4 Altitude/VEXA/GGA FIX"}))
       << run.output;
   EXPECT_TRUE(screenShows(run.output, "4807.03N/01131.00E-054/005")) << run.output;
 }
@@ -71,7 +71,8 @@ TEST_F(GpsE2eTest, AGpsOnTheSecondPortMovesTheOwnStationIntoTheNextPositionPacke
 TEST_F(GpsE2eTest, ATrackersRawNmeaPacketPutsItOnThePositionList) {
   const auto run = runScript(
       dir, "wait 2\n"
-           "tnc N0ABC-9>GPS,WIDE1-1:$GNRMC,123519.00,A,3512.3400,N,10643.2100,W,22.4,84.4,150126,,,A*53\n"
+           "tnc N0ABC-9>GPS,WIDE1-1:"
+           "$GNRMC,123519.00,A,3512.3400,N,10643.2100,W,22.4,84.4,150126,,,A*53\n"
            "tnc N0XYZ>GPS:123456,3520.00,N,10630.00,W,1,08,0.9,1234.5,M\n"
            "wait 3\nkey P\nwait 1\nscreen\nkey L\nwait 1\nscreen\nquit\n");
   EXPECT_TRUE(screenShows(run.output, "N0ABC-9")) << run.output;
@@ -114,8 +115,11 @@ TEST_F(GpsE2eTest, TheSharedPortGoesToTheGpsAndBackToTheTncAfterTheFix) {
 TEST_F(GpsE2eTest, GarbageOnTheSecondPortNeitherCrashesNorStallsTheStation) {
   writeConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kRefreshLine, " 5 "}});
   std::string script = "wait 1\n";
-  const char* noise[] = {"auxraw \\x00\\xff\\xfe$GP", "aux ,,,,*,$$$GPGGA,,,,,", "auxraw \\r\\r\\r\\n",
-                         "aux $GPRMC,123519,A,4807.0", "auxraw xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+  const char* noise[] = {"auxraw \\x00\\xff\\xfe$GP",
+                         "aux ,,,,*,$$$GPGGA,,,,,",
+                         "auxraw \\r\\r\\r\\n",
+                         "aux $GPRMC,123519,A,4807.0",
+                         "auxraw xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
                          "aux $GNGGA,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20*00"};
   for (int i = 0; i < 120; ++i) script += std::string(noise[i % 6]) + "\nwait 0.5\n";
   script += "aux $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\n"

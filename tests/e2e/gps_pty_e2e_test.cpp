@@ -69,14 +69,16 @@ TEST_F(GpsPtyE2eTest, AReceiverAt4800BaudFeedsThePositionPacket) {
       std::this_thread::sleep_until(start + std::chrono::seconds(1));
     }
   });
-  const auto run = runScript(dir, "wait 4\ntncraw cmd:\\r\\n\nwait 10\nsent\nkey P\nwait 0.5\nscreen\nquit\n",
-                             "--realtime --aux " + link);
+  const auto run =
+      runScript(dir, "wait 4\ntncraw cmd:\\r\\n\nwait 10\nsent\nkey P\nwait 0.5\nscreen\nquit\n",
+                "--realtime --aux " + link);
   stop = true;
   receiver.join();
 
   // The own station stands at the fix, and its last position packet carries it.
   bool shown = false;
-  for (const auto& dump : screenDumps(run.output)) shown = shown || dump.find("3512.34N/10643.21W-") != std::string::npos;
+  for (const auto& dump : screenDumps(run.output))
+    shown = shown || dump.find("3512.34N/10643.21W-") != std::string::npos;
   EXPECT_TRUE(shown) << run.output;
   std::string packet;
   std::istringstream in(run.output);

@@ -11,6 +11,9 @@
 #include "app/main_loop.h"
 #include "base/app_state.h"
 #include "base/station_lists.h"
+#include "map/map_view.h"
+#include "map/map_list.h"
+#include "map/projection.h"
 #include "nav/gps_input.h"
 #include "nav/time_stamp.h"
 #include "packets/monitor_dispatcher.h"
@@ -97,7 +100,8 @@ TEST_F(GpsInputTest, OwnReceiverSentencesGiveTheOwnRecord) {
        "N0CALL    151200 @151200/4807.03N/01131.00E-GLL/NUL/VEXA/Last NMEA fix"},
       {"LORAN-C GLL", {kLoranGll, kGsa},
        "N0CALL    151200 @151200/4728.31N/12254.25W-GLL/NUL/VEXA/Last LORAN fix"},
-      {"GGA then RMC of the same second: the RMC stays", {kGga, kGsa, kRmc}, at + "084/022/VEXA/RMC Fix"},
+      {"GGA then RMC of the same second: the RMC stays", {kGga, kGsa, kRmc},
+       at + "084/022/VEXA/RMC Fix"},
       {"bad checksum", {kRmc.substr(0, kRmc.size() - 1) + "B", kGsa}, kHome},
       {"cut short", {"$GPRMC,123519,A,4807.0", kGsa}, kHome},
       {"cut short in the checksum", {kRmc.substr(0, kRmc.size() - 1), kGsa}, kHome},
@@ -177,6 +181,30 @@ TEST_F(GpsInputTest, AFixClearsTheNewUserMarkAndSetsThePollTime) {
   mainLoopPass();
   EXPECT_LT(bytesWaiting(kAuxChannel), 40);
   EXPECT_FALSE(passHasWork());
+}
+
+TEST_F(GpsInputTest, TheOwnFixMovesTheOwnStationOnTheMap) {
+  ASSERT_GT(copyDefaultMapSet(defaultMapSetDirectory()), 0);
+  app.myCall = "N0CALL   ";
+  readMapList();
+  app.mapView = MapView{35, 106, 64};
+  redrawMap();
+  ASSERT_EQ(app.currentScreen, "MAP");
+  // White pixels of the symbol near a position.
+  auto pixelsNear = [](float lat, float lon) {
+    const int x = mapPixel(lonToX(lon)), y = mapPixel(latToY(lat));
+    int n = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dx = -6; dx <= 6; ++dx) n += getPoint(x + dx, y + dy) == 15;
+    return n;
+  };
+  const float lat = 35 + 10 / 60.0f, lon = 106 + 20 / 60.0f;
+  EXPECT_EQ(pixelsNear(lat, lon), 0);
+  attachGps();
+  scriptInput(2) = stream({"$GPRMC,123519,A,3510.000,N,10620.000,W,000.0,000.0,150126,,*01"});
+  runFor(1);
+  EXPECT_EQ(plistPositionText(app.plist[0]), "3510.00N/10620.00W");
+  EXPECT_GT(pixelsNear(lat, lon), 4);
 }
 
 // ---- the GPS day and the program clock ----
@@ -340,7 +368,8 @@ TEST_F(SharedPortTest, ArnavRecordsBecomeAPositionReportAndAWaypoint) {
   scriptInput(1) = stream({"BW 106 4321", "C090", "D045", "@b 01234", "Xskipped",
                            "WWP001 N 35 1300 W 106 4450", "N0XYZ>VEXA:Heard after the ARNAV data"});
   processMonitorLine("N0ABC-5>VEXA:\x02" "AN 35 1234");
-  EXPECT_EQ(posit("N0ABC-5"), "N0ABC-5   151200 @151200/3512.34N/10643.21WY090/045/ALT=01234/ARNAV data");
+  EXPECT_EQ(posit("N0ABC-5"),
+            "N0ABC-5   151200 @151200/3512.34N/10643.21WY090/045/ALT=01234/ARNAV data");
   EXPECT_EQ(posit("WP001"), "WP001     151200 !******/3513.00N/10644.50WoWayPoint");
   // The packet heard after the records is left for the dispatcher.
   receiveMonitorLines();
