@@ -129,3 +129,20 @@ TEST_F(GpsE2eTest, GarbageOnTheSecondPortNeitherCrashesNorStallsTheStation) {
   // The station still reads its GPS after a minute of noise.
   EXPECT_TRUE(screenShows(run.output, "4807.03N/01131.00E-084/022/VEXA/RMC Fix")) << run.output;
 }
+
+TEST_F(GpsE2eTest, GpsOptionsLockTheClockToTheGpsAndWriteTheStreetMapFile) {
+  writeConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kRefreshLine, " 5 "}});
+  const auto run = runScript(
+      dir, std::string(kTncPrompt) + "wait 4\nkey Alt-S\nkey G\nkey T\nwait 5\nscreen\n"
+           "key Alt-S\nkey G\nkey K\nwait 1\n"
+           "aux $GPRMC,172012,A,3512.34,N,10643.21,W,000.0,000.0,150126,,*08\n"
+           "wait 6\nscreen\nquit\n");
+  const auto dumps = screenDumps(run.output);
+  ASSERT_EQ(dumps.size(), 2u) << run.output;
+  EXPECT_NE(dumpRow(dumps[0], 1).find("WAITING FOR NEXT GPS TIME..."), std::string::npos) << dumps[0];
+  // The program's clock took the GPS minutes and seconds (12:00 became 12:20).
+  EXPECT_NE(dumpRow(dumps[1], 1).find("At 1220"), std::string::npos) << dumps[1];
+  EXPECT_EQ(dumpRow(dumps[1], 1).find("WAITING"), std::string::npos) << dumps[1];
+  EXPECT_NE(readFileBytes(dir + "/STREETS.GPS").find(" 35.20567     -106.7202      Type- N0CALL  \r\n"),
+            std::string::npos);
+}

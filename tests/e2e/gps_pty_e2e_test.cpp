@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "tnc/pty_peer.h"
+#include "support/pty_peer.h"
 
 using GpsPtyE2eTest = StationDirectoryTest;
 

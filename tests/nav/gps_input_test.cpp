@@ -11,7 +11,7 @@
 #include "app/main_loop.h"
 #include "base/app_state.h"
 #include "base/station_lists.h"
-#include "map/map_view.h"
+#include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/projection.h"
 #include "nav/gps_input.h"
