@@ -32,7 +32,6 @@ float movementTest(const Record80& stored, const Record80& fresh);
 // line is redrawn on the list screens; the street-map file is written when that output is on.
 void positionChanged(int index);
 
-
 // The symbol of a callsign's SSID: -4 "b", -5 "Y", -6 "X", -7 "'", -8 "s", -9 ">", -10 "S",
 // -11 "O", anything else "/".
 char symbolFromSsid(std::string_view call);
