@@ -17,6 +17,8 @@ static const char kUsage[] =
     "  --dir DIR       station directory (default $VEXA_HOME, else the current directory)\n"
     "  --tnc PORT      TNC port instead of the configured one: a device (/dev/ttyUSB0),\n"
     "                  COM1: or COM2:, tcp:HOST:PORT, sim (the simulated TNC) or NONE\n"
+    "  --aux PORT      second port (GPS, weather station, DF unit) instead of the configured\n"
+    "                  one: a device, COM1: or COM2:, tcp:HOST:PORT or NONE\n"
     "  --com1 DEV      device behind COM1: (default $VEXA_COM1, else /dev/ttyS0)\n"
     "  --com2 DEV      device behind COM2: (default $VEXA_COM2, else /dev/ttyS1)\n"
     "  --scale N       window scale factor (default: the largest that fits)\n"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
       options.stationDir = needValue(i);
     } else if (arg == "--tnc") {
       setTncPortOverride(needValue(i));
+    } else if (arg == "--aux") {
+      setAuxPortOverride(needValue(i));
     } else if (arg == "--com1") {
       setComDevice(1, needValue(i));
     } else if (arg == "--com2") {

@@ -42,14 +42,14 @@ static bool tncLinesWaiting() {
 void mainLoopPass() {
   app.lastErrorCode = 0;
   if (absoluteElapsed(app.housekeepingTime) > 5) housekeepingPass();
-  if (app.gpsPendingTime != 0 && plainElapsed(app.gpsPendingTime) > 2) processPendingGpsFix();
+  if (app.gpsPendingTime != 0 && plainElapsed(app.gpsPendingTime) > 2) storePendingFix();
   if (tncLinesWaiting()) receiveMonitorLines();
   keyHandler();
 
   // The second-port device: only the first branch whose condition holds runs.
   if (app.gpsOnAux) {
     if (bytesWaiting(kAuxChannel) > 40 && absoluteElapsed(app.auxPollTime) > app.auxRefreshPeriod)
-      readGpsAux();
+      readGps();
   } else if (app.streetsOutput) {
     if (absoluteElapsed(app.auxPollTime) > app.auxRefreshPeriod) {
       writeStreetsFile();

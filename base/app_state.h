@@ -206,6 +206,15 @@ struct AppState {
   std::string receiveStamp = "000000 ";   // stampDigits + space: columns 11-17 of records
   std::string ownTimeStamp = "@000000/";  // "@" + stampDigits + "/" or "z"
 
+  // ---- GPS and navigation receivers (nav/) ----
+  std::string nmeaSourceKey;      // 10-char key of the station of the last NMEA sentence
+  std::string altitudeText;       // "/" + altitude + " Altitude" of the last GGA that had one
+  Record80 pendingFix;            // the fix set aside until a VTG completes it
+  int pendingIndex = -1;          // P-list index of the set-aside fix; -1 none
+  bool fixComplete = false;       // the own receiver's burst got a complete fix (RMC, or + VTG)
+  bool sentenceSeen = false;      // the own receiver's burst got a GGA, GLL or RMC
+  std::string ownReading;         // own record with a new weather or DF reading; empty = none
+
   // ---- station lists (packets/) ----
   std::array<Record120, kListSlots> latestList;     // LATEST; entry 0 = own beacon record
   int latestCount = 0;                              // entries in use 1..latestCount

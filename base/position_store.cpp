@@ -28,6 +28,18 @@ float movementTest(const Record80& stored, const Record80& fresh) {
   return (std::fabs(latDiff) > threshold || std::fabs(lonDiff) > threshold) ? 2 : threshold;
 }
 
+bool storeRecord(int index, const Record80& record) {
+  if (index < 0 || index > app.plistCount) return false;
+  if (col(record, 18, 43).find_first_of("%&") != std::string_view::npos) return false;
+  Record80& entry = app.plist[static_cast<size_t>(index)];
+  app.positionMoved = movementTest(entry, record);
+  if (index == app.alarmIndex && app.positionMoved > 1) app.alarmPending = true;
+  if (stationHooks().oldPositionReplaced) stationHooks().oldPositionReplaced(index, entry);
+  entry = record;
+  positionChanged(index);
+  return true;
+}
+
 void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_view commentPrefix,
                 int weatherCode) {
   const std::string commentText = std::string(commentPrefix) + std::string(textFrom(m.line, commentStart));
@@ -43,16 +55,7 @@ void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_v
   if (weatherCode == kWeatherAlarmColour) app.alarmIndex = index;
   if (m.destPrefix == "SP") app.specialMark[static_cast<size_t>(index)] = -1;
 
-  const Record80 fresh(app.pendingPosit);
-  const std::string_view positionPart = col(fresh, 18, 43);
-  if (positionPart.find_first_of("%&") == std::string_view::npos) {
-    Record80& entry = app.plist[static_cast<size_t>(index)];
-    app.positionMoved = movementTest(entry, fresh);
-    if (index == app.alarmIndex && app.positionMoved > 1) app.alarmPending = true;
-    if (stationHooks().oldPositionReplaced) stationHooks().oldPositionReplaced(index, entry);
-    entry = fresh;
-    positionChanged(index);
-  }
+  storeRecord(index, Record80(app.pendingPosit));
 
   if (stationHooks().reportStored) stationHooks().reportStored(index);
 
@@ -72,4 +75,32 @@ void positionChanged(int index) {
   if (index < 0 || index > app.plistCount) return;
   if (app.positionMoved > 1) addTrackRecord(app.plist[static_cast<size_t>(index)]);
   if (stationHooks().positionShown) stationHooks().positionShown(index);
+}
+
+char symbolFromSsid(std::string_view call) {
+  const size_t dash = call.find('-');
+  if (dash == std::string_view::npos) return '/';
+  std::string ssid(call.substr(dash + 1, 2));
+  ssid.resize(2, ' ');
+  static constexpr struct {
+    std::string_view ssid;
+    char symbol;
+  } kSymbols[] = {{"4 ", 'b'}, {"5 ", 'Y'}, {"6 ", 'X'}, {"7 ", '\''},
+                  {"8 ", 's'}, {"9 ", '>'}, {"10", 'S'}, {"11", 'O'}};
+  for (const auto& entry : kSymbols)
+    if (entry.ssid == ssid) return entry.symbol;
+  return '/';
+}
+
+char stationSymbol(std::string_view key) {
+  const std::string padded = stationKey(key);
+  if (padded == recordKey(app.plist[0])) return plistSymbol(app.plist[0]);
+  for (int i = 1; i <= std::min(app.latestCount, kListSlots - 1); ++i) {
+    if (recordKey(app.latestList[static_cast<size_t>(i)]) == padded) {
+      const char mark = latestSymbolOverride(app.latestList[static_cast<size_t>(i)]);
+      if (mark != 0) return mark;
+      break;
+    }
+  }
+  return symbolFromSsid(key);
 }

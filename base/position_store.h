@@ -1,7 +1,8 @@
 // The position store: every decoded report of a station (received packets, raw NMEA of other
-// stations, DX spots, the own GPS) goes into the P-list through storePosit, with the movement
-// filter, the track history and the display of the change handed up through the station hooks.
-// Writes the P-list, the alarm markers, app.positionMoved and the sender's LATEST time.
+// stations, DX spots, the own GPS) goes into the P-list through storePosit or storeRecord, with
+// the movement filter, the track history and the display of the change handed up through the
+// station hooks; and the symbol of a report that carries none. Writes the P-list, the alarm
+// markers, app.positionMoved and the sender's LATEST time.
 #pragma once
 
 #include <string_view>
@@ -16,6 +17,12 @@
 void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_view commentPrefix,
                 int weatherCode);
 
+// Validates and saves a record built for P-list entry `index`: nothing is saved when a "%" or "&"
+// stands in columns 18-43 (a garbled line); otherwise the movement filter (app.positionMoved; a
+// moving alarm station sets app.alarmPending), the old symbol in blue, the new record and
+// positionChanged. True when the record was saved.
+bool storeRecord(int index, const Record80& record);
+
 // The movement filter: 2 when the latitude (columns 26-32) or longitude (35-42) of `fresh` differs
 // from `stored` by more than 0.005 minutes (positionFilter on; weather "_" and DF "\" symbols then
 // always count as moved) or 0.04 minutes (off); otherwise the threshold itself.
@@ -25,3 +32,9 @@ float movementTest(const Record80& stored, const Record80& fresh);
 // line is redrawn on the list screens; the street-map file is written when that output is on.
 void positionChanged(int index);
 
+// The symbol of a callsign's SSID: -4 "b", -5 "Y", -6 "X", -7 "'", -8 "s", -9 ">", -10 "S",
+// -11 "O", anything else "/".
+char symbolFromSsid(std::string_view call);
+// The symbol for a station whose report has no symbol field (NMEA, ARNAV): the own symbol for the
+// own key, a "{c}" LATEST text's c, else the SSID symbol.
+char stationSymbol(std::string_view key);

@@ -110,6 +110,8 @@ inline char plistSymbol(const Record80& r) { return colChar(r, 44); }
 inline void setPlistSymbol(Record80& r, char c) { setField(r, 44, 44, std::string_view(&c, 1)); }
 inline std::string_view plistCourse(const Record80& r) { return col(r, 45, 47); }
 inline std::string_view plistSpeed(const Record80& r) { return col(r, 49, 51); }
+// Columns 45-51: course "/" speed, or another data extension of 7 characters.
+inline void setPlistCourseSpeed(Record80& r, std::string_view text) { setField(r, 45, 51, text); }
 inline std::string_view plistComment(const Record80& r) { return col(r, 52, 80); }
 inline void setPlistComment(Record80& r, std::string_view text) { setField(r, 52, 80, text); }
 // Columns 44-80: a weather station's weather text (starting with its symbol "_").

@@ -81,6 +81,18 @@ bool acceptedDestination(std::string_view prefix) {
 
 // ---- dispatch stage ----
 
+// A tracker that sends raw NMEA has no other text: its LATEST entry shows its latest sentence,
+// unless it holds a status text of the station, whose time is then kept current.
+void keepTrackerText(const MonitorLine& m) {
+  const int station = app.latestIndex;
+  if (station <= 0 || station > app.latestCount) return;
+  Record120& latest = app.latestList[static_cast<size_t>(station)];
+  if (latestIsNew(latest) || startsWith(latestText(latest), "$"))
+    latest = makeListRecord(recordKey(latest), app.receiveStamp, infoField(m));
+  else
+    setRecordStamp(latest, app.stampDigits);
+}
+
 void beaconStep(MonitorLine& m);
 
 // The position tests; true when a position was stored.
@@ -138,7 +150,8 @@ void dispatchPacket(MonitorLine& m) {
   }
   if (m.typeChar == '$') {
     showPreview();
-    handleNmeaSentence(m.line, m.colonPos, m.sourceKey, "/raw*");
+    handleNmeaSentence(m.line, m.colonPos, m.sourceKey, kTrackerMark);
+    keepTrackerText(m);
     app.lineTag = std::string(midText(m.line, m.colonPos + 4, 3)) + ":";
     drawPositionBox();
     return;
@@ -222,10 +235,10 @@ bool rawLineStage(MonitorLine& m) {
   if (m.lineLength > kShownLength && (readModemControl(kTncChannel) & 1)) app.rowPreview = m.line;
   if (app.spmMode && startsWith(m.line, "$") && charAt(m.line, 7) == ',') {
     showPreview();
-    handleNmeaSentence(m.line, 0, recordKey(app.plist[0]), "/VEXA");
+    handleSharedPortSentence(m.line);
     return false;
   }
-  if (startsWith(m.line, "$GPVTG")) {
+  if (isVtgLine(m.line)) {
     app.lineTag = "LN2:";
     handleVtg(m.line, 7);
     return false;

@@ -70,34 +70,6 @@ void decodeGridReport(MonitorLine& m) {
   app.pendingPosit.clear();
 }
 
-char symbolFromSsid(std::string_view call) {
-  const size_t dash = call.find('-');
-  if (dash == std::string_view::npos) return '/';
-  std::string ssid(call.substr(dash + 1, 2));
-  ssid.resize(2, ' ');
-  static constexpr struct {
-    std::string_view ssid;
-    char symbol;
-  } kSymbols[] = {{"4 ", 'b'}, {"5 ", 'Y'}, {"6 ", 'X'}, {"7 ", '\''},
-                  {"8 ", 's'}, {"9 ", '>'}, {"10", 'S'}, {"11", 'O'}};
-  for (const auto& entry : kSymbols)
-    if (entry.ssid == ssid) return entry.symbol;
-  return '/';
-}
-
-char stationSymbol(std::string_view key) {
-  const std::string padded = stationKey(key);
-  if (padded == recordKey(app.plist[0])) return plistSymbol(app.plist[0]);
-  for (int i = 1; i <= std::min(app.latestCount, kListSlots - 1); ++i) {
-    if (recordKey(app.latestList[static_cast<size_t>(i)]) == padded) {
-      const char mark = latestSymbolOverride(app.latestList[static_cast<size_t>(i)]);
-      if (mark != 0) return mark;
-      break;
-    }
-  }
-  return symbolFromSsid(key);
-}
-
 // Hours since the start of the month of a DDHHMM text.
 static double stampHours(std::string_view digits) {
   return leadingNumber(midText(digits, 1, 2)) * 24 + leadingNumber(midText(digits, 3, 2)) +

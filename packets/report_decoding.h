@@ -1,6 +1,6 @@
 // Position and status report decoding: the plain, time-stamped, object and grid-square forms turned
-// into P-list record candidates (app.pendingPosit) and stored through the position store, the SSID
-// symbols and the age of a report. Called by the dispatcher.
+// into P-list record candidates (app.pendingPosit) and stored through the position store (which
+// also holds the SSID symbols), and the age of a report. Called by the dispatcher.
 #pragma once
 
 #include <string>
@@ -15,13 +15,6 @@
 void decodeGridReport(MonitorLine& m);
 void decodeTimedReport(MonitorLine& m);
 void decodePlainReport(MonitorLine& m);
-
-// The symbol of a callsign's SSID: -4 "b", -5 "Y", -6 "X", -7 "'", -8 "s", -9 ">", -10 "S",
-// -11 "O", anything else "/".
-char symbolFromSsid(std::string_view call);
-// The symbol for a station without a symbol field: the own symbol for the own key, a "{c}" LATEST
-// text's c, else the SSID symbol.
-char stationSymbol(std::string_view key);
 
 // Age in hours (0..48) of an 8-character stamp (type character, DDHHMM, zone mark) against
 // stampDigits, with the time-zone correction between local and zulu stamps; a month wrap adds 744.

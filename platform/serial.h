@@ -17,9 +17,9 @@ enum class PortKind { None, Script, Device, Tcp, Sim };
 
 // Opens a channel on a port text: "COM1:"/"COM2:" (mapped to devices), a device path, "tcp:HOST:PORT",
 // "sim" (the simulated TNC, options "sim:noecho", "sim:noreply", "sim:traffic=FILE"), "script" (the
-// script's loopback port) or "NONE"; in a script run the TNC channel is the script's port unless
-// the --tnc option named another. A device that cannot be opened reports 57 and is retried every
-// kReopenSeconds. Start-up (openPorts) calls it once per channel. Returns 0 or an error code.
+// script's loopback port) or "NONE"; in a script run each channel is the script's port unless
+// the --tnc (--aux) option named another. A device that cannot be opened reports 57 and is retried
+// every kReopenSeconds. Start-up (openPorts) calls it once per channel. Returns 0 or an error code.
 int portOpen(int channel, const std::string& portText, const std::string& baud);
 void portClose(int channel);
 PortKind portKind(int channel);
@@ -53,9 +53,11 @@ void installSimulatedPort(const SimulatedPort& operations);
 // The simulated TNC open on a channel, or null.
 void* simulatedPortOn(int channel);
 
-// Port texts given on the command line: --tnc replaces the configured TNC port text; --com1/--com2
-// name the devices behind "COM1:" and "COM2:" (else $VEXA_COM1/$VEXA_COM2, else /dev/ttyS0, S1).
+// Port texts given on the command line: --tnc and --aux replace the configured TNC and second
+// port texts; --com1/--com2 name the devices behind "COM1:" and "COM2:" (else $VEXA_COM1/$VEXA_COM2,
+// else /dev/ttyS0, S1).
 void setTncPortOverride(const std::string& portText);
+void setAuxPortOverride(const std::string& portText);
 // The TNC port text in use: the --tnc text when one was given, else the configured one.
 std::string tncPortText(const std::string& configured);
 void setComDevice(int number, const std::string& device);

@@ -40,6 +40,7 @@ struct SerialPort {
 SerialPort gPorts[3];
 SimulatedPort gSimulated;       // the simulated TNC's operations, installed by the TNC layer
 std::string gTncOverride;
+std::string gAuxOverride;
 std::string gComDevices[10];
 
 SerialPort& port(int channel) { return gPorts[channel == kAuxChannel ? 2 : 1]; }
@@ -195,8 +196,9 @@ int portOpen(int channel, const std::string& portText, const std::string& baud) 
   if (channel == kTncChannel) recordScriptModemLines(p.modemControl);
   p.capacity = channel == kAuxChannel ? kAuxBufferSize : kTncBufferSize;
   p.baud = trimmed(baud);
-  const bool overridden = channel == kTncChannel && !gTncOverride.empty();
-  const std::string text = trimmed(overridden ? gTncOverride : portText);
+  const std::string& override = channel == kAuxChannel ? gAuxOverride : gTncOverride;
+  const bool overridden = !override.empty();
+  const std::string text = trimmed(overridden ? override : portText);
   if (scriptRunActive() && !overridden) {
     p.kind = PortKind::Script;
     return 0;
@@ -291,6 +293,7 @@ void writeModemControl(int channel, int bits) {
 }
 
 void setTncPortOverride(const std::string& portText) { gTncOverride = portText; }
+void setAuxPortOverride(const std::string& portText) { gAuxOverride = portText; }
 
 void setComDevice(int number, const std::string& device) {
   if (number >= 0 && number < 10) gComDevices[number] = device;

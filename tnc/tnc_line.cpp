@@ -62,8 +62,7 @@ std::string readTncLine(float timeout) {
   return readPortLine(timeout);
 }
 
-// A monitor line: a source of 3 to 9 characters, ">" and later a ":".
-static bool isMonitorLine(std::string_view line) {
+bool isMonitorLine(std::string_view line) {
   const auto gt = line.find('>');
   if (gt < 3 || gt > 10) return false;  // also when there is no ">"
   return line.substr(0, gt).find(':') == std::string_view::npos &&

@@ -18,6 +18,8 @@ std::string readTncLine(float timeout);
 // The TNC's reply to a command: as readTncLine, but monitor lines that arrive first are held for
 // the dispatcher (a "cmd:" prompt with a monitor line behind it gives "cmd:").
 std::string readTncReply(float timeout);
+// A monitor line: a source of 3 to 9 characters, ">" and later a ":".
+bool isMonitorLine(std::string_view line);
 // Waits a time scaled for slow TNC links (below 0.1 s: x2 at 4800, x4 at 2400, x8 at 1200 and below).
 void tncDelay(float seconds);
 // Throws away whatever the TNC sent (after tncDelay 0.01).

@@ -153,7 +153,7 @@ TEST_F(DispatcherTest, RoutingTagsEveryKindOfLine) {
       {"TEST1>VEXA:Hello world", "New:", 1, 1, 0},
       {"TEST1>VEXA:TEST2    :hello there{1", "Msg:", 1, 0, 0},
       {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K", "LN2:", 0, 0, 0},
-      {"TEST1>GPS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M", "GGA:", 1, 0, 0},
+      {"TEST1>GPS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M", "GGA:", 1, 0, 1},
       {"TEST1>VEXA:?VEXA? query", "VEX:", 1, 0, 0},
       {"TEST1>VEXA:?vexa?", "VEX:", 1, 0, 0},
       {"TEST1>VEXA:Ping! are you there", "VEX:", 1, 0, 0},
