@@ -35,6 +35,12 @@ inline std::string fitted(std::string_view text, size_t width) {
   return s;
 }
 
+// A whole number in a fixed field: zeros prefixed, the last `width` digits kept (course "045").
+inline std::string zeroPadded(long value, int width) {
+  std::string s = std::string(static_cast<size_t>(width), '0') + std::to_string(value < 0 ? -value : value);
+  return s.substr(s.size() - static_cast<size_t>(width));
+}
+
 // ---- 1-based character positions ----
 
 // The character at a 1-based position, or 0 outside the text.

@@ -15,6 +15,7 @@
 #include "nav/gps_input.h"
 #include "nav/own_report.h"
 #include "packets/list_screens.h"
+#include "packets/modern_forms.h"
 #include "packets/report_decoding.h"
 #include "platform/console.h"
 #include "tnc/tnc_line.h"
@@ -96,13 +97,18 @@ void keepTrackerText(const MonitorLine& m) {
 void beaconStep(MonitorLine& m);
 
 // The position tests; true when a position was stored.
+// Today's forms are tried only when the older ones found no report; an item's "!" ends its
+// name, so it is no position after other text.
 bool positionTests(MonitorLine& m) {
   const char type = m.typeChar;
-  if (type == '[' || type == '@') decodeGridReport(m);
-  if (type == '@' || type == 'z') decodeTimedReport(m);
-  if (type == '*' || type == '-' || type == '/' || type == '#') decodeTimedReport(m);
+  bool found = false;
+  if (type == '[' || type == '@') found = decodeGridReport(m) || found;
+  if (type == '@' || type == 'z') found = decodeTimedReport(m) || found;
+  if (type == '*' || type == '-' || type == '/' || type == '#') found = decodeTimedReport(m) || found;
   const int bang = findFrom(m.line, 7, '!');
-  if (bang > 0 && charAt(m.line, bang + 5) == '.') decodePlainReport(m);
+  const bool item = app.modernForms && type == ')';
+  if (!item && bang > 0 && charAt(m.line, bang + 5) == '.') found = decodePlainReport(m) || found;
+  if (!found && app.modernForms) decodeModernReport(m);
   return !app.pendingPosit.empty();
 }
 
@@ -121,6 +127,7 @@ void dispatchPacket(MonitorLine& m) {
                    ? std::string(midText(m.line, m.sourceLength + 2, m.colonPos - m.sourceLength - 2))
                    : std::string();
   m.tenthChar = infoChar(m, 10);
+  if (app.modernForms && modernPositionForm(m)) m.tenthChar = ' ';  // part of the position there
   if (m.tenthChar == '_') m.line[static_cast<size_t>(m.colonPos) + 9] = '-';
   m.typeChar = infoChar(m, 1);
 
@@ -308,6 +315,7 @@ int parseMonitorHeader(MonitorLine& m) {
     if (charAt(info, 20) == '.') accept = 1;
   }
   if (acceptedDestination(m.destPrefix)) accept = 1;
+  if (app.modernForms && modernDestination(destinationCall(m), info)) accept = 1;
   if (app.specialMode)
     accept = (destination == "SPCL" || upperCase(midText(info, 10, 4)) == ":ACK") ? 1 : 0;
   if (!app.beaconsShown) accept = 1;
@@ -332,10 +340,14 @@ int parseMonitorHeader(MonitorLine& m) {
 
 void reheaderObject(MonitorLine& m) {
   if (infoChar(m, 26) != '/') return;
+  placeObjectReport(m, midText(infoField(m), 1, 9), textFrom(infoField(m), 10));
+}
+
+void placeObjectReport(MonitorLine& m, std::string_view name, std::string_view report) {
   const std::string sender = trimRight(m.sourceKey);
-  const std::string key = std::string(midText(infoField(m), 1, 9)) + " ";
+  const std::string key = stationKey(name);
   const std::string header(midText(m.line, m.sourceLength + 1, m.colonPos - m.sourceLength));
-  std::string line = key + header + std::string(textFrom(infoField(m), 10)) + std::string(80, ' ');
+  std::string line = key + header + std::string(report) + std::string(80, ' ');
   const int colon = static_cast<int>(key.size() + header.size());
   const std::string mark = "<" + std::string(lastChars(sender, 3)) + ">";
   line.replace(static_cast<size_t>(colon) + 58, mark.size(), mark);

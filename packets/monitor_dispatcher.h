@@ -26,6 +26,10 @@ int parseMonitorHeader(MonitorLine& m);
 // Turns an object report (information character 10 "*" or "-", table "/" at character 26) into a
 // packet whose source is the object; the originator's call is written at information 59-63.
 void reheaderObject(MonitorLine& m);
+// The same for a report (beginning "*" or "-") of the object or item `name`: the line becomes the
+// name's key + the header from ">" + the report, padded with 80 spaces, with "<" + the last three
+// characters of the sender + ">" at information 59-63.
+void placeObjectReport(MonitorLine& m, std::string_view name, std::string_view report);
 
 // The VIEW ring: the last 21 raw lines (app.viewRing 0..20); the next line is written at
 // app.viewRingIndex, which wraps from 20 to 0, so the oldest line stands there.

@@ -26,23 +26,24 @@ std::string recordStart(const MonitorLine& m) { return m.sourceKey + app.receive
 }  // namespace
 
 
-void decodePlainReport(MonitorLine& m) {
+bool decodePlainReport(MonitorLine& m) {
   const int bang = findFrom(m.line, 7, '!');
-  if (bang == 0) return;
+  if (bang == 0) return false;
   const char table = charAt(m.line, bang + 9);
-  if (table != '/' && table != '\\') return;
+  if (table != '/' && table != '\\') return false;
   // Comment from information character 21, or the whole field when the "!" follows other text.
   const int commentStart = bang == m.colonPos + 1 ? m.colonPos + 21 : m.colonPos + 1;
   app.pendingPosit = recordStart(m) + "!******/" + std::string(textFrom(m.line, bang + 1));
   storePosit(m, '!', commentStart, "", 0);
+  return true;
 }
 
-void decodeTimedReport(MonitorLine& m) {
+bool decodeTimedReport(MonitorLine& m) {
   const char zone = infoChar(m, 8), table = infoChar(m, 17);
   const char hemisphere = static_cast<char>(std::toupper(static_cast<unsigned char>(infoChar(m, 26))));
   if ((zone != '/' && zone != 'z') || (table != '/' && table != '\\') ||
       (hemisphere != 'W' && hemisphere != 'E'))
-    return;
+    return false;
   const std::string_view info = textFrom(m.line, m.colonPos + 1);
   app.pendingPosit = recordStart(m) + std::string(info);
   const std::string prefix = std::string(midText(info, 1, 7)) + "/";
@@ -55,19 +56,21 @@ void decodeTimedReport(MonitorLine& m) {
     if (weatherCode == kWeatherAlarmColour) app.alarmPending = true;
   }
   storePosit(m, m.typeChar, commentStart, prefix, weatherCode);
+  return true;
 }
 
-void decodeGridReport(MonitorLine& m) {
+bool decodeGridReport(MonitorLine& m) {
   int commentOffset = 0;
   if (infoChar(m, 8) == ']') commentOffset = 9;
   if (infoChar(m, 6) == ']') commentOffset = 7;
-  if (commentOffset == 0) return;
+  if (commentOffset == 0) return false;
   const LocatorResult grid = decodeLocator(m.line, m.colonPos, m.sourceKey);
-  if (grid.position.empty()) return;
+  if (grid.position.empty()) return false;
   app.pendingPosit = recordStart(m) + std::string(midText(m.line, m.colonPos + 1, 8)) +
                   grid.position.substr(1) + grid.tail;
   storePosit(m, ' ', m.colonPos + commentOffset, "", 0);
   app.pendingPosit.clear();
+  return true;
 }
 
 // Hours since the start of the month of a DDHHMM text.

@@ -10,11 +10,12 @@
 #include "base/position_store.h"
 #include "packets/monitor_dispatcher.h"
 
-// Each checks its form on the current line, builds pendingPosit and stores it (storePosit). The
-// grid decoder empties pendingPosit afterwards, so the packet goes on to the beacon step.
-void decodeGridReport(MonitorLine& m);
-void decodeTimedReport(MonitorLine& m);
-void decodePlainReport(MonitorLine& m);
+// Each checks its form on the current line, builds pendingPosit and stores it (storePosit); true
+// when the form's checks held and the report went to the store. The grid decoder empties
+// pendingPosit afterwards, so the packet goes on to the beacon step.
+bool decodeGridReport(MonitorLine& m);
+bool decodeTimedReport(MonitorLine& m);
+bool decodePlainReport(MonitorLine& m);
 
 // Age in hours (0..48) of an 8-character stamp (type character, DDHHMM, zone mark) against
 // stampDigits, with the time-zone correction between local and zulu stamps; a month wrap adds 744.
