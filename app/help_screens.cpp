@@ -154,6 +154,7 @@ constexpr ItemHelp kItemHelp[] = {
     {"CONTROLS", 'U', "send own objects"},     {"CONTROLS", 'X', "transmit on/off"},
     {"CONTROLS", 'W', "CW COMMANDS menu"},     {"CONTROLS", 'D', "DX cluster mode"},
     {"CONTROLS", 'H', "HF operation"},         {"CONTROLS", 'V', "VHF operation"},
+    {"CONTROLS", 'N', "today's forms on/off"},
     {"CW COMMANDS", 'E', "Morse ID on"},       {"CW COMMANDS", 'D', "Morse ID off"},
     {"CW COMMANDS", 'F', "FREQ switch (DX mode)"}, {"CW COMMANDS", 'S', "speed in WPM"},
     {"CW COMMANDS", 'T', "send a Morse test"}, {"SETUP", 'B', "beeps on/off"},

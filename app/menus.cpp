@@ -92,10 +92,11 @@ const MenuItem kControlsItems[] = {
     {'D', toggleDxCluster},
     {'H', [] { changeBand(true); }},
     {'V', [] { changeBand(false); }},
+    {'N', [] { toggle(app.modernForms); }},
 };
 const Menu kControlsMenu{
     "CONTROLS",
-    "CONTROLS:   Bcns, DX, Fade, HF, loG, Othr, PosFil, dR, Xmt, Uplnks, VHF, cW", kControlsItems};
+    "CONTROLS: Bcns, DX, Fade, HF, loG, New, Othr, PosFil, dR, Xmt, Upl, VHF, cW", kControlsItems};
 
 // ---- SETUP and GPS OPTIONS ----
 

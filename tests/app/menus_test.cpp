@@ -29,6 +29,7 @@ TEST_F(MenusTest, LettersReachTheirActions) {
                 app.mapView == MapView{15, 0, 8192};
        }},
       {"CONTROLS", 'H', [] { return app.hfMode && app.unprotoPath == "NONE"; }},
+      {"CONTROLS", 'N', [] { return !app.modernForms; }},
       {"CW COMMANDS", 'E', [] { return app.cwIdEnabled; }},
       {"SETUP", 'B', [] { return app.beepsOff; }},
       {"SETUP", 'V', [] { return app.screenSaverEnabled; }},
@@ -97,7 +98,7 @@ TEST(MenuPromptsE2e, EachPromptShowsOnRow25) {
       {"key M\nkey P\n", "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, Ovrlay, PwrHtGn, RngRngs"},
       {"key O\n", "OPERATIONS:  COMM, Digipath, Find, Ping, Query, ReplayTrks, UnprotoVIA"},
       {"key W\n", "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites"},
-      {"key C\n", "CONTROLS:   Bcns, DX, Fade, HF, loG, Othr, PosFil, dR, Xmt, Uplnks, VHF, cW"},
+      {"key C\n", "CONTROLS: Bcns, DX, Fade, HF, loG, New, Othr, PosFil, dR, Xmt, Upl, VHF, cW"},
       {"key C\nkey W\n", "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test"},
       {"key Alt-S\n", "SETUP:  Beeps, GPS..., MagVar, POSrate, SAVE, TNC, scrnsaVr, WIDE, Zone"},
       {"key Alt-S\nkey G\n", "GPS OPTIONS:  ARNAV, DGPS, HSP, InfoGGA, Klynas, No-GPS, SPM, Timesync"},
