@@ -63,6 +63,7 @@ enum class Field {
   Text,        // a text up to its first comma
   WholeLine,   // the whole line (the UNPROTO path may hold commas)
   Flag,        // -1 or 0
+  OffFlag,     // a flag written the other way round: 0 while it is on, as older files hold it
   Number,      // a number in the printed form
   PeriodNote,  // a number followed by a note that the reader skips
   Reserved,    // a line kept for an old setting: a blank line written, anything read
@@ -120,7 +121,7 @@ const std::vector<ConfigLine>& configLayout() {
         {32, Field::ReservedNumber, {}},
         {33, Field::ReservedNumber, {}},
         {34, Field::ReservedNumber, {}},
-        {35, Field::ReservedNumber, {}},
+        {35, Field::OffFlag, &app.modernForms},  // an older file's 0: today's forms on
         {36, Field::Number, &app.timeZoneHours},
         {37, Field::Flag, &app.clockIsUtc},
         {38, Field::Flag, &app.beaconsShown},
@@ -159,6 +160,7 @@ std::string lineText(const ConfigLine& row) {
     case Field::Text:
     case Field::WholeLine: return to<std::string>(row);
     case Field::Flag: return flagText(to<bool>(row));
+    case Field::OffFlag: return flagText(!to<bool>(row));
     case Field::Number: return formatNumber(to<float>(row));
     case Field::PeriodNote: return formatNumber(to<float>(row)) + kMaxPeriodNote;
     case Field::Reserved: return "";
@@ -192,6 +194,12 @@ void readLine(InputFile& file, const ConfigLine& row) {
     case Field::Text: readText(file, to<std::string>(row)); break;
     case Field::WholeLine: readWhole(file, to<std::string>(row)); break;
     case Field::Flag: readFlag(file, to<bool>(row)); break;
+    case Field::OffFlag: {
+      bool off = !to<bool>(row);
+      readFlag(file, off);
+      to<bool>(row) = !off;
+      break;
+    }
     case Field::Number: readValue(file, to<float>(row)); break;
     case Field::PeriodNote:
       readValue(file, to<float>(row));

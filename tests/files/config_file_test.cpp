@@ -74,6 +74,7 @@ std::vector<Setting> settings() {
       {"auxTransmitPeriod", 28, [](const AppState& a) { return numberShown(a.auxTransmitPeriod); }},
       {"dgpsMode", 29, [](const AppState& a) { return flagShown(a.dgpsMode); }},
       {"arnavMode", 30, [](const AppState& a) { return flagShown(a.arnavMode); }},
+      {"modernForms", 35, [](const AppState& a) { return flagShown(a.modernForms); }},
       {"timeZoneHours", 36, [](const AppState& a) { return numberShown(a.timeZoneHours); }},
       {"clockIsUtc", 37, [](const AppState& a) { return flagShown(a.clockIsUtc); }},
       {"beaconsShown", 38, [](const AppState& a) { return flagShown(a.beaconsShown); }},
@@ -131,6 +132,7 @@ void setEverySetting() {
   app.auxTransmitPeriod = 450;
   app.dgpsMode = true;
   app.arnavMode = true;
+  app.modernForms = false;
   app.timeZoneHours = -7;
   app.clockIsUtc = true;
   app.beaconsShown = false;
@@ -419,6 +421,22 @@ TEST_F(ConfigFileTest, ReadsTheKnownFile) {
   EXPECT_EQ(app.presetViews[3], (MapView{35.5f, 106.25f, 4}));
   EXPECT_EQ(app.presetViews[5], (MapView{-33.75f, -151.5f, .125f}));
   EXPECT_TRUE(app.beaconsShown);
+}
+
+// Line 35 was a reserved 0 in older files: 0 keeps today's packet forms on, -1 switches them off,
+// and a station with them on writes the older file unchanged.
+TEST_F(ConfigFileTest, TodaysFormsSwitchOnLine35) {
+  app.modernForms = false;
+  writeFileLines(configPath("CFIG62.VEX"), kKnownFile);
+  readConfig();
+  EXPECT_TRUE(app.modernForms);
+  std::vector<std::string> lines = kKnownFile;
+  lines[34] = "-1 ";
+  writeFileLines(configPath("CFIG62.VEX"), lines);
+  readConfig();
+  EXPECT_FALSE(app.modernForms);
+  withAnswers({""}, writeConfig);
+  EXPECT_EQ(readFileBytes(configPath("CFIG62.VEX")), joinedCrLf(lines));
 }
 
 // A file edited by hand: leading spaces before a field are skipped, any non-zero flag is true,
