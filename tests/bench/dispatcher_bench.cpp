@@ -2,7 +2,8 @@
 // lines of positions, objects, messages, weather, NMEA, grid reports, statuses and digipeated
 // duplicates from 60 stations), with the lists updated and no list screen shown: on the map
 // screen (argument 0; new beacons still show on row 24) and on another screen (argument 1; new
-// beacons and positions show on row 24). Reports lines per second and the memory used.
+// beacons and positions show on row 24). Reports lines per second and the memory used. The same
+// for a mix of today's forms.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -19,9 +20,9 @@
 
 namespace {
 
-std::vector<std::string> trafficLines() {
+std::vector<std::string> trafficLines(const char* name = "traffic.txt") {
   const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "packets" /
-                    "data" / "traffic.txt";
+                    "data" / name;
   std::vector<std::string> lines;
   std::ifstream in(path, std::ios::binary);
   std::string line;
@@ -78,6 +79,23 @@ void BM_DispatchLines(benchmark::State& state) {
   state.counters["posits"] = app.plistCount;
 }
 BENCHMARK(BM_DispatchLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Today's traffic (tests/packets/data/todays_traffic.txt: Mic-E, compressed and time-stamped
+// positions, objects and items to software destinations), decoded through the older forms.
+void BM_DispatchTodaysLines(benchmark::State& state) {
+  const std::vector<std::string> lines = trafficLines("todays_traffic.txt");
+  prepareStation(kScreens[state.range(0)]);
+  state.SetLabel(kScreens[state.range(0)]);
+  for (auto _ : state) {
+    for (const std::string& line : lines) processMonitorLine(line);
+    benchmark::ClobberMemory();
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * lines.size()), benchmark::Counter::kIsRate);
+  state.counters["stations"] = app.latestCount;
+  state.counters["posits"] = app.plistCount;
+}
+BENCHMARK(BM_DispatchTodaysLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same traffic through the TNC port: the receive buffer, the line reader and the reading loop.
 void BM_ReceiveFromPort(benchmark::State& state) {
