@@ -125,6 +125,7 @@ std::string expandMicE(std::string_view destination, std::string_view info) {
   for (int i = 0; i < d.blankDigits && i < 4; ++i) lonText[kBlankOrder[i]] = ' ';
 
   const char symbol = info[7];
+  if (symbol < '!' || symbol > '~' || info[8] < '!' || info[8] > '~') return "";
   const char table = info[8] == '/' ? '/' : '\\';
   std::string text = d.latitude + table + lonText + symbol + zeroPadded(course, 3) + "/" + zeroPadded(knots, 3);
 
