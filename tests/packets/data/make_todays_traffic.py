@@ -218,7 +218,7 @@ class Fixed:
         elif self.kind == "home-compressed":
             dest = rng.choice(["APWW11", "APDW16"])
             info = rng.choice(["=", "!"]) + compressed(self.lat, self.lon, "/", "-") + rng.choice(
-                ["Home QTH", "APRSIS32 station", ""])
+                ["Home QTH", "Windows station", ""])
         elif self.kind == "vague":
             dest = "APRS"
             lat, lon = plain_lat(self.lat), plain_lon(self.lon)
@@ -282,7 +282,7 @@ stations += [ObjectSender() for _ in range(2)]
 STATUS = [">Net tonight 2000 local on 146.94", ">Monitoring 146.52", ">At the club meeting",
           ">direwolf 1.6, 9600 baud", ">Driving to Santa Fe"]
 CHATTER = ["T#%03d,%03d,%03d,%03d,%03d,%03d,00000000", "_1520%02d%02dc220s004g005t077r000p000P000h50b10132",
-           "<IGATE,MSG_CNT=12,LOC_CNT=40", "?APRS?", ":%-9s:Good evening, see you on the net{%d",
+           "<IGATE,MSG_CNT=12,LOC_CNT=40", ":%-9s:Good evening, see you on the net{%d",
            ":%-9s:ack%d", ":BLNA     :Net tonight 2000 local 146.94"]
 
 
