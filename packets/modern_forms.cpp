@@ -42,7 +42,7 @@ bool plainPosition(std::string_view p) {
 // A position of today's forms (plain or compressed) with what follows it, in the plain form: the
 // table "/" or "\" (an overlay becomes "\"), and the course/speed, altitude or range of a
 // compressed position set off from the comment by a space (weather data follows at once).
-std::string positionText(std::string_view text) {
+std::string plainPositionText(std::string_view text) {
   if (text.empty()) return "";
   if (startsCompressedPosition(text[0])) {
     std::string position = expandCompressedPosition(text.substr(0, kCompressedLength));
@@ -125,16 +125,16 @@ std::string olderFormText(const MonitorLine& m, std::string& name) {
     return position.empty() ? "" : "!" + position;
   }
   if (type == '!' || type == '=') {
-    const std::string position = positionText(info.substr(1));
+    const std::string position = plainPositionText(info.substr(1));
     return position.empty() ? "" : "!" + position;
   }
   if (type == '/' || type == '@')
-    return joined(type, stampText(info.substr(1)), positionText(textFrom(info, 2 + kStampLength)));
+    return joined(type, stampText(info.substr(1)), plainPositionText(textFrom(info, 2 + kStampLength)));
   if (type == ';' && info.size() > 1 + kObjectNameLength) {
     const char mark = info[1 + kObjectNameLength];
     if (mark != '*' && mark != '_') return "";
     const std::string report = joined(mark == '*' ? '*' : '-', stampText(textFrom(info, 12)),
-                                      positionText(textFrom(info, 12 + kStampLength)));
+                                      plainPositionText(textFrom(info, 12 + kStampLength)));
     if (!report.empty()) name = std::string(info.substr(1, kObjectNameLength));
     return report;
   }
@@ -143,7 +143,7 @@ std::string olderFormText(const MonitorLine& m, std::string& name) {
     const size_t end = info.find_first_of("!_", 1);
     if (end == std::string_view::npos || end < 4 || end > 1 + kObjectNameLength) return "";
     const std::string report = joined(info[end] == '!' ? '*' : '-', std::string(kNoStamp),
-                                      positionText(info.substr(end + 1)));
+                                      plainPositionText(info.substr(end + 1)));
     if (!report.empty()) name = std::string(info.substr(1, end - 1));
     return report;
   }

@@ -96,9 +96,8 @@ void keepTrackerText(const MonitorLine& m) {
 
 void beaconStep(MonitorLine& m);
 
-// The position tests; true when a position was stored.
-// Today's forms are tried only when the older ones found no report; an item's "!" ends its
-// name, so it is no position after other text.
+// The position tests; true when a position was stored. Today's forms are tried only when the
+// older ones found no report; an item's "!" ends its name, so it is no position after other text.
 bool positionTests(MonitorLine& m) {
   const char type = m.typeChar;
   bool found = false;
