@@ -34,7 +34,7 @@ std::string courseSpeedText(char c, char s, char type) {
     return "RNG" + zeroPadded(miles, 4);
   }
   if (((digit(type) >> 3) & 3) == kGgaSource) {
-    const long feet = static_cast<long>(std::pow(1.002, digit(c) * 91 + digit(s)));
+    const long feet = std::min(999999L, static_cast<long>(std::pow(1.002, digit(c) * 91 + digit(s))));
     return "/A=" + zeroPadded(feet, 6);
   }
   const long course = digit(c) * 4;

@@ -69,6 +69,8 @@ TEST_F(ModernFormsTest, EveryTodaysFormGivesTheOlderRecord) {
        "N0ABC-9   151200 !******/4930.00N/07245.00W>088/036 On the road", "088/036 On the road", "New:"},
       {"compressed altitude", "N0ABC-11>APLRT1:=/5L!!<*e7OS]S", "N0ABC-11",
        "N0ABC-11  151200 !******/4930.00N/07245.00WO/A=010004", "/A=010004", "New:"},
+      {"compressed altitude beyond six digits", "N0ABC-11>APLRT1:=/5L!!<*e7OzzS", "N0ABC-11",
+       "N0ABC-11  151200 !******/4930.00N/07245.00WO/A=999999", "/A=999999", "New:"},
       {"compressed radio range", "N0ABC>APRS:=/5L!!<*e7>{?!", "N0ABC",
        "N0ABC     151200 !******/4930.00N/07245.00W>RNG0020", "RNG0020", "New:"},
       {"compressed without course and speed", "N0ABC>APRS:=/5L!!<*e7> sTComment", "N0ABC",
