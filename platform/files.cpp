@@ -3,8 +3,13 @@
 // reader. Every file the program touches goes through here.
 #include "platform/console_state.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -131,15 +136,88 @@ int readTextFile(std::string_view dosName, std::vector<std::string>& lines) {
   return 0;
 }
 
-static int writeLines(const std::string& path, const std::vector<std::string>& lines,
-                      std::ios::openmode mode) {
-  std::ofstream out(path, std::ios::binary | mode);
-  if (!out) return 52;
-  for (const auto& line : lines) {
-    out << line << "\r\n";
+// ---- the one file writer ----
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
   }
-  out.flush();
-  return out ? 0 : 52;
+  return true;
+}
+
+// The directory entry of a rename reaches the disk with the directory.
+void syncDirectoryOf(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The mode a new file gets: what the operator's umask leaves of rw-rw-rw-.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+int writeNewFile(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  errno = 0;
+  int error = 0;
+  struct stat st {};
+  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno ? errno : EIO;
+  else if (::fstat(fd, &st) != 0 || st.st_size != static_cast<off_t>(bytes.size())) error = EIO;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error) ::unlink(path.c_str());  // made by this call, so it is ours to remove
+  return error;
+}
+
+int replaceFile(const std::string& path, std::string_view bytes) {
+  mode_t mode = newFileMode();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return EISDIR;
+    // A file the operator made read-only stays as it is (root may write anything, so the mode
+    // bits count as well).
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return EACCES;
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return errno;
+  }
+  // A new name of its own beside the target (mkstemp never opens a file that is there already), so
+  // nothing but this call's own temporary file is ever written or removed.
+  std::string temp = path + ".new~XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return errno;
+  errno = 0;
+  int error = 0;
+  if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) error = errno ? errno : EIO;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  syncDirectoryOf(path);
+  return 0;
+}
+
+static std::string crLfText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
 }
 
 int writeTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
@@ -147,18 +225,11 @@ int writeTextFile(std::string_view dosName, const std::vector<std::string>& line
   const std::string path = pathOrError(dosName, code);
   if (code) return code;
   // Written beside the target and renamed over it, so a crash never leaves half a file.
-  const std::string temp = path + ".new~";
-  code = writeLines(temp, lines, std::ios::trunc);
-  std::error_code ec;
-  if (code == 0) {
-    fs::rename(temp, path, ec);
-    if (ec) code = 52;
+  if (replaceFile(path, crLfText(lines)) != 0) {
+    raiseError(52);
+    return 52;
   }
-  if (code) {
-    fs::remove(temp, ec);
-    raiseError(code);
-  }
-  return code;
+  return 0;
 }
 
 int appendTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
@@ -174,10 +245,14 @@ int appendTextFile(std::string_view dosName, const std::vector<std::string>& lin
       unended = in.get() != '\n';
     }
   }
-  if (unended) std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n";
-  code = writeLines(path, lines, std::ios::app);
-  if (code) raiseError(code);
-  return code;
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << (unended ? "\r\n" : "") << crLfText(lines);
+  out.flush();
+  if (!out) {
+    raiseError(52);
+    return 52;
+  }
+  return 0;
 }
 
 int makeDirectory(std::string_view dosName) {
