@@ -3,6 +3,7 @@
 #include "base/error_trap.h"
 
 #include "base/app_state.h"
+#include "base/screen_frame.h"
 #include "platform/console.h"
 
 // The fatal screen: the diagnostic block serves the maintainers.
@@ -29,14 +30,7 @@
     }
   }
   printLine("OOOPS! ERR number " + numberText(code) + "  Hit ENTER to return to DOS");
-  try {
-    for (;;) {
-      if (readKey() == "\r") break;
-      waitFor(0.05, [] { return keyWaiting(); });
-    }
-  } catch (const ProgramEnd&) {
-    // The run ended while the fatal screen waited; it still ends as a fatal error.
-  }
+  waitForEnter();
   endProgram(1);
 }
 

@@ -66,6 +66,17 @@ std::string menuPrompt(std::string_view text) {
   return app.lastKey;
 }
 
+void waitForEnter() {
+  try {
+    for (;;) {
+      if (readKey() == "\r") return;
+      waitFor(0.05, [] { return keyWaiting(); });
+    }
+  } catch (const ProgramEnd&) {
+    endProgram(1);
+  }
+}
+
 void showRow25(std::string_view text, int colour) {
   printAt(25, 1, text);
   boxRows(25, 25, 0, 639, colour);

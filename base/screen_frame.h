@@ -28,6 +28,9 @@ std::string waitForKey(float seconds);
 // Shows a menu on row 25 and waits at most 20 s for one key, upper-cased; Enter or the time-out
 // give "". Stores the answer in app.lastKey.
 std::string menuPrompt(std::string_view text);
+// Waits for Enter, dropping other keys; the screens that end the program use it. The end of a
+// script run while it waits ends the run as a failure (exit status 1).
+void waitForEnter();
 // Shows a text on row 25 inside a box of a colour (banners and warnings).
 void showRow25(std::string_view text, int colour);
 // A command or key whose work is not built yet: " Not yet built: " and what it would do, on row 25

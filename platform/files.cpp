@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 #include <strings.h>
@@ -151,9 +153,8 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // The directory entry of a rename reaches the disk with the directory.
-void syncDirectoryOf(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -207,7 +208,7 @@ int replaceFile(const std::string& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     return error;
   }
-  syncDirectoryOf(path);
+  syncDirectory(fs::path(path).parent_path());
   return 0;
 }
 
@@ -341,32 +342,109 @@ std::string shippedDataDirectory(std::string_view sub, std::string_view mustHold
   return "";
 }
 
-int copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
-                    const std::vector<std::string>& refresh) {
+namespace {
+
+// The path below targetDir for a relative name, each component matched without regard to case;
+// components not there keep the case written. Nothing is made.
+fs::path targetPathFor(const std::string& targetDir, const fs::path& relative) {
+  fs::path to = targetDir;
+  for (const auto& part : relative) {
+    const std::string found = matchEntry(to, part.string());
+    to /= found.empty() ? part.string() : found;
+  }
+  return to;
+}
+
+void failCopy(CopyResult& result, int error, const fs::path& where) {
+  result.error = error;
+  result.diskFull = error == ENOSPC || error == EDQUOT;
+  result.failedOn = where.string();
+  result.reason = std::strerror(error);
+}
+
+}  // namespace
+
+CopyResult copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
+                           const std::vector<std::string>& refresh,
+                           const std::vector<std::string>& last) {
+  CopyResult result;
   std::error_code ec;
-  if (!fs::is_directory(sourceDir, ec)) return -1;
+  if (!fs::is_directory(sourceDir, ec)) {
+    failCopy(result, ENOENT, sourceDir);
+    return result;
+  }
   fs::create_directories(targetDir, ec);
-  std::vector<fs::path> files;
+  if (ec) {
+    failCopy(result, ec.value(), targetDir);
+    return result;
+  }
+
+  // What is to be copied: the files missing at the target, and those of `refresh` that differ.
+  struct Item {
+    fs::path relative;
+    fs::path to;
+    std::string bytes;
+  };
+  std::vector<fs::path> sources;
   for (const auto& entry : fs::recursive_directory_iterator(sourceDir, ec))
-    if (entry.is_regular_file(ec)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  int copied = 0;
-  for (const auto& from : files) {
-    // Each component of the target path matched without regard to case, made when missing.
-    fs::path to = targetDir;
+    if (entry.is_regular_file(ec)) sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+  std::vector<Item> items;
+  for (const auto& from : sources) {
     const fs::path relative = fs::relative(from, sourceDir, ec);
-    for (auto part = relative.begin(); part != relative.end(); ++part) {
-      const std::string found = matchEntry(to, part->string());
-      to /= found.empty() ? part->string() : found;
-      if (std::next(part) != relative.end()) fs::create_directories(to, ec);
-    }
+    const fs::path to = targetPathFor(targetDir, relative);
     const bool wanted = std::find(refresh.begin(), refresh.end(), relative.string()) != refresh.end();
     if (fs::exists(to, ec) && !(wanted && fileContents(from) != fileContents(to))) continue;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return -1;
-    ++copied;
+    Item item{relative, to, fileContents(from)};
+    if (item.bytes.size() != fs::file_size(from, ec)) {
+      failCopy(result, EIO, from);
+      return result;
+    }
+    result.bytesNeeded += static_cast<long long>(item.bytes.size());
+    items.push_back(std::move(item));
   }
-  return copied;
+  if (items.empty()) return result;
+  const fs::space_info space = fs::space(targetDir, ec);
+  if (!ec) result.bytesFree = static_cast<long long>(space.available);
+
+  // Everything is written into a folder of the copy's own first (on the same disk, so moving the
+  // files into place needs no space), each file synced and its size checked; a full disk then
+  // leaves nothing half-copied where the program looks.
+  std::string staging = (fs::path(targetDir) / ".vexa-copy~XXXXXX").string();
+  if (!::mkdtemp(staging.data())) {
+    failCopy(result, errno, targetDir);
+    return result;
+  }
+  for (const Item& item : items) {
+    const fs::path staged = fs::path(staging) / item.relative;
+    fs::create_directories(staged.parent_path(), ec);
+    const int error = ec ? ec.value() : writeNewFile(staged.string(), item.bytes);
+    if (error) {
+      failCopy(result, error, item.to);
+      fs::remove_all(staging, ec);
+      return result;
+    }
+  }
+
+  // Into place, the names of `last` after all others (a map list after the maps it names).
+  auto isLast = [&](const Item& item) {
+    return std::find(last.begin(), last.end(), item.relative.string()) != last.end();
+  };
+  std::stable_partition(items.begin(), items.end(), [&](const Item& item) { return !isLast(item); });
+  std::set<fs::path> folders;
+  for (const Item& item : items) {
+    const fs::path staged = fs::path(staging) / item.relative;
+    folders.insert(item.to.parent_path());
+    fs::create_directories(item.to.parent_path(), ec);
+    if (ec || ::rename(staged.c_str(), item.to.c_str()) != 0) {
+      failCopy(result, ec ? ec.value() : errno, item.to);
+      break;
+    }
+    ++result.copied;
+  }
+  for (const auto& folder : folders) syncDirectory(folder);
+  fs::remove_all(staging, ec);
+  return result;
 }
 
 // ---- the input-file reader ----

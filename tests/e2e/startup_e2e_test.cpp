@@ -86,3 +86,51 @@ TEST_F(StartupE2eTest, QuitAsksFirstAndEndsCleanly) {
   // After the program ended the last screen is printed again.
   EXPECT_EQ(dumpRow(dumps[2], 10), " Hit RETURN to go back to program.  Hit Q to quit..");
 }
+
+// A first start on a disk too small for the default maps (a tmpfs of 1 MB in a mount namespace of
+// the test's own): the program says the disk is full, leaves neither a map list nor half a map set,
+// and once space is freed the next start copies the set and runs.
+TEST_F(StartupE2eTest, AFullDiskOnTheFirstStartSaysSoAndLeavesNothingHalfCopied) {
+  const std::string disk = dir + "/disk";
+  fs::create_directories(disk);
+  writeFileLines(dir + "/CFIG62.VEX", stationConfigLines());
+  writeFileLines(dir + "/first.script", {"screen", "key Enter"});
+  writeFileLines(dir + "/second.script", {"screen", "quit"});
+  const std::string shell =
+      "set -e; mount -t tmpfs -o size=1m vexa-test \"$1\"; touch \"$2/mounted\";"
+      "mkdir \"$1/station\"; cp \"$2/CFIG62.VEX\" \"$1/station/\";"
+      "for run in first second; do"
+      "  status=0; \"$3\" --headless --dir \"$1/station\" --script \"$2/$run.script\""
+      "    > \"$2/$run.out\" 2>/dev/null || status=$?; echo $status > \"$2/$run.status\";"
+      "  (cd \"$1/station\" && find . | sort) > \"$2/$run.files\";"
+      "  mount -o remount,size=64m \"$1\";"
+      "done";
+  const std::string command = "unshare -rm sh -c '" + shell + "' sh '" + disk + "' '" + dir +
+                              "' '" + VEXA_BINARY + "' 2>/dev/null";
+  std::system(command.c_str());
+  if (!fs::exists(dir + "/mounted")) GTEST_SKIP() << "no mount namespace for a small disk here";
+
+  const auto dumps = screenDumps(readFileBytes(dir + "/first.out"));
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumpRow(dumps[0], 2), " The disk is full.  The default map set could not be copied into");
+  EXPECT_EQ(dumpRow(dumps[0], 3), " " + disk + "/station");
+  EXPECT_NE(dumpRow(dumps[0], 4).find("Nothing was left half-copied."), std::string::npos);
+  EXPECT_EQ(dumpRow(dumps[0], 5), " Free some space on that disk and start VEXA again.");
+  EXPECT_EQ(readFileBytes(dir + "/first.status"), "1\n");
+  EXPECT_EQ(readFileBytes(dir + "/first.files"), ".\n./CFIG62.VEX\n")
+      << "no map list, no maps, no temporary folder";
+
+  const auto again = screenDumps(readFileBytes(dir + "/second.out"));
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(dumpRow(again[0], 25),
+            " ** New station: the default map set (MAPLIST.VEX and MAPS) was copied here **");
+  EXPECT_EQ(readFileBytes(dir + "/second.status"), "0\n");
+  const std::string files = readFileBytes(dir + "/second.files");
+  EXPECT_NE(files.find("./MAPLIST.VEX\n"), std::string::npos);
+  EXPECT_EQ(files.find(".vexa-copy~"), std::string::npos);
+  int maps = 0, shipped = 0;
+  for (size_t p = files.find("./MAPS/"); p != std::string::npos; p = files.find("./MAPS/", p + 1)) ++maps;
+  for (const auto& entry : fs::directory_iterator(std::string(VEXA_DATA_DIR) + "/maps/MAPS"))
+    shipped += entry.is_regular_file();
+  EXPECT_EQ(maps, shipped);
+}
