@@ -40,7 +40,9 @@ void errorTrap(int code) {
   app.errorCount += 1;
 
   if (code == 57) {
-    printText("  I/O-glitch-");
+    // A port fault: which port and why, in plain words, left of the counter box.
+    drawPortNotice();
+    if (!app.portNoticeShown) printAt(1, 17, " I/O-glitch-");
     return;  // the serial operation retries
   }
   if (code == 69) {

@@ -46,6 +46,10 @@ std::string toGoText(float seconds);  // a transmit timer on the top status line
 void drawStatusLine();  // row 23, then the flag line, then the status box
 void drawFlagLine();    // row 24 and its box
 void drawTopStatus();   // row 1; every housekeeping pass
+// Row 1, columns 18-50 (between the cursor read-out and the counter box): why the TNC port (else the second port) is down,
+// in plain words, in a colour-12 box; blanked once the ports work again. Called by drawTopStatus
+// and by errorTrap for a port fault (code 57).
+void drawPortNotice();
 void measureChannelLoad();  // every 15 s from the housekeeping pass
 void showResumed();     // after a cancelled quit
 void showViewBanner();  // the VIEW mode banner on row 25
