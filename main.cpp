@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     stopPlatform();
     return 1;
   }
+  catchStopSignals();
 
   int exitCode = 0;
   try {

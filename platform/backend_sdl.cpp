@@ -407,6 +407,9 @@ bool windowStart(const PlatformOptions& options) {
   Window& w = gWindow;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");       // nearest neighbour
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");    // a station runs for days unattended
+  // SIGINT and SIGTERM stop the station without the quit question (installStopSignals); SDL
+  // would turn them into a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "vexa: cannot open the window: %s\n", SDL_GetError());
     return false;
@@ -440,19 +443,21 @@ void windowModeChanged() {
 }
 
 
-// Sleeps in ppoll() on the watched descriptors, never longer than kMaxPollSeconds so window events
-// are seen, and never past the deadline. A descriptor that woke the wait without making ready()
+// Sleeps in ppoll() on the watched descriptors and the stop signals' wake descriptor, never longer
+// than kMaxPollSeconds so window events are seen, and never past the deadline. A descriptor that woke the wait without making ready()
 // true sits out the rest of this call: the caller is not reading it now, and polling it again
 // would return at once and spin.
 bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
   const double deadline = monotonicNow() + seconds;
   std::vector<pollfd> fds;
   for (int fd : consoleState().watched) fds.push_back({fd, POLLIN, 0});
+  if (stopWakeDescriptor() >= 0) fds.push_back({stopWakeDescriptor(), POLLIN, 0});
   for (;;) {
     handleEvents();
     presentIfDirty();
     closeIdleAudio();
     if (ready()) return true;
+    if (stopPending()) return false;
     const double left = deadline - monotonicNow();
     if (left <= 0) return false;
     const double nap = std::min(left, kMaxPollSeconds);
@@ -461,7 +466,7 @@ bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
     const int woke = ppoll(fds.data(), fds.size(), &timeout, nullptr);
     if (woke > 0) {
       for (auto& p : fds)
-        if (p.revents) p.fd = -1;  // ppoll skips negative descriptors
+        if (p.revents && p.fd != stopWakeDescriptor()) p.fd = -1;  // ppoll skips negative ones
     }
   }
 }

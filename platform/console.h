@@ -37,6 +37,22 @@ struct ProgramEnd {
 };
 [[noreturn]] void endProgram(int exitCode);
 
+// ---- stopping ----
+
+// SIGTERM, SIGINT and SIGHUP ask the program to stop. The signal handler only notes it and wakes
+// the wait; the program's stop handler (set by start-up) then ends the run cleanly, without
+// questions, from the next waitFor or serveStopRequest, once. Without a handler the run ends with
+// exit status 0. The window's close button is not a stop request (the quit question stands).
+using StopHandler = void (*)();
+// Called once by main after startPlatform: from then on these signals are stop requests (tests
+// that drive the platform directly keep the default actions).
+void catchStopSignals();
+void setStopHandler(StopHandler handler);
+// Runs the stop handler when a stop was asked for and it is not running yet; otherwise returns at
+// once. Called by waitFor and by every main-loop pass (a busy loop may not wait for a while).
+void serveStopRequest();
+bool stopRequested();  // a stop signal has come (also while the handler runs)
+
 // ---- errors ----
 
 // The central handler (errorTrap) is installed by start-up; platform operations report their faults

@@ -88,6 +88,11 @@ extern const uint8_t kFont8x8[256][8];
 // clock, and the headless one in --realtime runs).
 double wallClockNow();
 
+// Stop signals: both backends poll the wake descriptor (-1 until catchStopSignals) and return from
+// a wait while a stop is pending (asked for and its handler not running yet).
+int stopWakeDescriptor();
+bool stopPending();
+
 // The one file writer, on host paths; the file functions of console.h, the copy of shipped data and
 // the screenshots all write through it. replaceFile writes the bytes to a temporary file of its own
 // beside the target, gives it the old file's mode (a new file the umask's), syncs it and renames it
