@@ -94,15 +94,27 @@ void presentIfDirty() {
   SDL_RenderPresent(w.renderer);
 }
 
-// The largest whole factor at which the window fits the desktop's usable area, at least 1. The
-// area is taken a title bar shorter, as the window manager adds one above the window.
+// The largest whole factor at which the window fits the desktop's usable area, at least 1; 0 when
+// the desktop does not say how large it is. The area is taken a title bar shorter, as the window
+// manager adds one above the window.
 int fittingScale(int height) {
   constexpr int kTitleBar = 40;
   SDL_Rect bounds{};
-  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return 1;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return 0;
   const int across = bounds.w / kScreenWidth;
   const int down = (bounds.h - kTitleBar) / logicalHeight(height);
   return std::max(1, std::min(across, down));
+}
+
+// The scale of the window: the fitting one, or the one asked for cut to what fits (and said so).
+int windowScale(int asked, int height) {
+  const int fits = fittingScale(height);
+  if (asked <= 0) return std::max(fits, 1);
+  if (fits > 0 && asked > fits) {
+    std::fprintf(stderr, "vexa: --scale %d does not fit the screen; using %d\n", asked, fits);
+    return fits;
+  }
+  return asked;
 }
 
 // ---- keys ----
@@ -417,7 +429,7 @@ bool windowStart(const PlatformOptions& options) {
   const int height = screenHeight();
   w.fullscreen = options.fullscreen;
   w.autoScale = options.scale <= 0;
-  w.scale = w.autoScale ? fittingScale(height) : options.scale;
+  w.scale = windowScale(options.scale, height);
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (w.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w.window = SDL_CreateWindow("VEXA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -438,7 +450,7 @@ void windowModeChanged() {
   if (!w.renderer || screenHeight() == w.textureHeight) return;
   makeTexture();
   if (w.fullscreen) return;  // the letterbox adapts by itself
-  if (w.autoScale) w.scale = fittingScale(w.textureHeight);
+  if (w.autoScale) w.scale = windowScale(0, w.textureHeight);
   SDL_SetWindowSize(w.window, kScreenWidth * w.scale, logicalHeight(w.textureHeight) * w.scale);
 }
 

@@ -1,7 +1,10 @@
 // The real program run headless on scripts: the first-run questions, saving the configuration with
-// Alt-S S, a second run that reads it back, a configuration cut short, and quitting.
+// Alt-S S, a second run that reads it back, a configuration cut short, quitting, a full disk on the
+// first start, and options the program refuses or cuts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "support/test_support.h"
@@ -133,4 +136,49 @@ TEST_F(StartupE2eTest, AFullDiskOnTheFirstStartSaysSoAndLeavesNothingHalfCopied)
   for (const auto& entry : fs::directory_iterator(std::string(VEXA_DATA_DIR) + "/maps/MAPS"))
     shipped += entry.is_regular_file();
   EXPECT_EQ(maps, shipped);
+}
+
+namespace {
+
+// Runs a shell command; its standard output and error together, and its exit status.
+ScriptResult runCommand(const std::string& command) {
+  ScriptResult result{"", -1};
+  FILE* pipe = popen(("{ " + command + "; } 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+}  // namespace
+
+// A station directory that is a file is refused before anything is asked.
+TEST_F(StartupE2eTest, AStationDirectoryThatIsAFileIsRefusedAtOnce) {
+  writeFileLines(dir + "/station", {"not a directory"});
+  writeFileLines(dir + "/script", {"screen", "line n0call", "screen", "quit"});
+  const auto run = runCommand(std::string(VEXA_BINARY) + " --headless --dir '" + dir +
+                              "/station' --script '" + dir + "/script'");
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_EQ(run.output, "vexa: the station directory " + dir + "/station is a file, not a directory\n");
+  EXPECT_EQ(readFileBytes(dir + "/station"), "not a directory\r\n");
+}
+
+// A window scale larger than the screen is cut to the largest that fits, with a word on standard
+// error (SDL's dummy display is 1024 x 768: scale 1 fits, 2 does not).
+TEST_F(StartupE2eTest, AWindowScaleLargerThanTheScreenIsCutAndSaidSo) {
+  writeFileLines(dir + "/CFIG62.VEX", stationConfigLines());
+  const struct {
+    int scale;
+    std::string said;
+  } cases[] = {{8, "vexa: --scale 8 does not fit the screen; using 1\n"}, {1, ""}};
+  for (const auto& c : cases) {
+    const auto run = runCommand("SDL_VIDEODRIVER=dummy " + std::string(VEXA_BINARY) + " --dir '" +
+                                dir + "' --scale " + std::to_string(c.scale) +
+                                " & sleep 1; kill -TERM $!; wait $!");
+    EXPECT_EQ(run.output, c.said) << c.scale;
+    EXPECT_EQ(run.exitStatus, 0) << c.scale;
+  }
 }
