@@ -1,11 +1,13 @@
 // The real program run headless on scripts: the first-run questions, saving the configuration with
 // Alt-S S, a second run that reads it back, a configuration cut short, quitting, a full disk on the
-// first start, and options the program refuses or cuts.
+// first start, options the program refuses or cuts, and the README's list of them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "support/test_support.h"
 
@@ -181,4 +183,22 @@ TEST_F(StartupE2eTest, AWindowScaleLargerThanTheScreenIsCutAndSaidSo) {
     EXPECT_EQ(run.output, c.said) << c.scale;
     EXPECT_EQ(run.exitStatus, 0) << c.scale;
   }
+}
+
+// The README's options list is the program's own --help text, option for option.
+TEST(ReadmeTest, TheOptionsListIsTheProgramsHelp) {
+  const auto help = runCommand(std::string(VEXA_BINARY) + " --help");
+  ASSERT_EQ(help.exitStatus, 0);
+  const std::string readme = readFileBytes(std::string(VEXA_TEST_DIR) + "/../README.md");
+  const size_t section = readme.find("## Options\n");
+  ASSERT_NE(section, std::string::npos);
+  std::string expected;
+  std::istringstream lines(help.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("usage: ", 0) == 0) line.erase(0, 7);
+    expected += "    " + line + "\n";
+  }
+  const size_t block = readme.find("    vexa ", section);
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_EQ(readme.substr(block, expected.size()), expected);
 }
