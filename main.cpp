@@ -21,7 +21,7 @@ static const char kUsage[] =
     "                  one: a device, COM1: or COM2:, tcp:HOST:PORT or NONE\n"
     "  --com1 DEV      device behind COM1: (default $VEXA_COM1, else /dev/ttyS0)\n"
     "  --com2 DEV      device behind COM2: (default $VEXA_COM2, else /dev/ttyS1)\n"
-    "  --scale N       window scale factor (default: the largest that fits)\n"
+    "  --scale N       window scale factor (default, and at most: the largest that fits)\n"
     "  --fullscreen    fill the screen\n"
     "  --cga           a display without the 640x350 mode (640x200, 16 colours)\n"
     "  --mono          a display with neither 16-colour mode (640x200, 2 colours)\n"
@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     stopPlatform();
     return 1;
   }
+  catchStopSignals();
 
   int exitCode = 0;
   try {

@@ -10,11 +10,11 @@
 
 int prepareDemoDirectory(const std::string& source, const std::string& target) {
   // The traffic file is only read by the program: it follows the shipped copy.
-  const int copied = copyShippedTree(source, target, {"TRAFFIC.SIM"});
-  if (copied < 0) {
-    std::fprintf(stderr, "vexa: cannot copy the demo station from %s to %s\n", source.c_str(),
-                 target.c_str());
-    return 76;
+  const CopyResult copy = copyShippedTree(source, target, {"TRAFFIC.SIM"});
+  if (copy.error) {
+    std::fprintf(stderr, "vexa: cannot copy the demo station from %s to %s: %s: %s\n",
+                 source.c_str(), target.c_str(), copy.failedOn.c_str(), copy.reason.c_str());
+    return copy.failedOn == source ? 76 : 52;
   }
   return 0;
 }

@@ -6,7 +6,8 @@
 //      the port given to the TNC: the monitor-line dispatcher;
 //   5. the key handler;
 //   6. one second-port device: GPS read, street-map output, HSP switch, or weather/DF read.
-// After a pass with nothing left to do, the platform waits for the next byte, key or timer.
+// After a pass with nothing left to do, the platform waits for the next byte, key or timer. Before
+// every pass a stop signal (SIGTERM, SIGINT, SIGHUP) is served: the quit sequence without questions.
 #include "app/main_loop.h"
 
 #include <algorithm>
@@ -160,6 +161,7 @@ double secondsToNextTimer() {
 
 void mainLoop() {
   for (;;) {
+    serveStopRequest();  // a stop signal ends the run even while every pass finds work
     mainLoopPass();
     if (!passHasWork()) waitFor(secondsToNextTimer(), passHasWork);
   }

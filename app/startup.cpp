@@ -8,6 +8,7 @@
 #include "base/app_state.h"
 #include "base/error_trap.h"
 #include "base/screen_frame.h"
+#include "files/backup_file.h"
 #include "files/config_file.h"
 #include "map/draw_string.h"
 #include "map/map_list.h"
@@ -58,6 +59,7 @@ void startUpSequence(const std::string& commandLine) {
   clearScreen();
   probeDisplay();
   setErrorHandler(errorTrap);
+  setStopHandler(stopWithBackup);
 
   chooseConfigFileName(commandLine);
   buildTimeStamp();

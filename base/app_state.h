@@ -82,6 +82,7 @@ struct AppState {
   std::string tncAlias = "";         // shown after "| MYA "; "RELAY" on VHF, "ECHO" on HF
   std::string tncLineBuffer = "";    // bytes read from the TNC not yet returned as a line
   std::string heldTncLines = "";     // monitor lines met in a command exchange, CR-ended, <= 2048
+  bool portNoticeShown = false;      // row 1 shows why a port is down (blanked once it works)
 
   // ---- transmit schedule (xmit/) ----
   float maxBeaconPeriod = 750;  // s; cap of every growing period

@@ -3,6 +3,7 @@
 #include "base/error_trap.h"
 
 #include "base/app_state.h"
+#include "base/screen_frame.h"
 #include "platform/console.h"
 
 // The fatal screen: the diagnostic block serves the maintainers.
@@ -29,14 +30,7 @@
     }
   }
   printLine("OOOPS! ERR number " + numberText(code) + "  Hit ENTER to return to DOS");
-  try {
-    for (;;) {
-      if (readKey() == "\r") break;
-      waitFor(0.05, [] { return keyWaiting(); });
-    }
-  } catch (const ProgramEnd&) {
-    // The run ended while the fatal screen waited; it still ends as a fatal error.
-  }
+  waitForEnter();
   endProgram(1);
 }
 
@@ -46,7 +40,9 @@ void errorTrap(int code) {
   app.errorCount += 1;
 
   if (code == 57) {
-    printText("  I/O-glitch-");
+    // A port fault: which port and why, in plain words, left of the counter box.
+    drawPortNotice();
+    if (!app.portNoticeShown) printAt(1, 17, " I/O-glitch-");
     return;  // the serial operation retries
   }
   if (code == 69) {

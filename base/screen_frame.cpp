@@ -9,6 +9,7 @@
 #include "base/app_state.h"
 #include "base/text.h"
 #include "platform/console.h"
+#include "platform/serial.h"
 
 int rowTop(int row) { return (row - 1) * app.rowHeight; }
 int rowBottom(int row) { return row * app.rowHeight - 1; }
@@ -64,6 +65,17 @@ std::string menuPrompt(std::string_view text) {
   app.lastKey = upperCase(key);
   blankAt(25, 1, 80);
   return app.lastKey;
+}
+
+void waitForEnter() {
+  try {
+    for (;;) {
+      if (readKey() == "\r") return;
+      waitFor(0.05, [] { return keyWaiting(); });
+    }
+  } catch (const ProgramEnd&) {
+    endProgram(1);
+  }
 }
 
 void showRow25(std::string_view text, int colour) {
@@ -138,6 +150,7 @@ std::string toGoText(float seconds) {
 void drawTopStatus() {
   const float now = clockSeconds();
   int boxColour = 0;
+  drawPortNotice();
   if (app.tncPresent) {
     boxColour = app.transmitEnabled ? 12 : 13;
     printAt(1, 60, std::string(app.transmitEnabled ? " ToGo:" : " OFF! ") + std::string(15, ' '));
@@ -157,11 +170,12 @@ void drawTopStatus() {
   if (app.gpsTimeSync) printAt(1, 17, " WAITING FOR NEXT GPS TIME... ");
   if (app.dxClusterMode) printAt(1, 18, " DX CLUSTER MODE  IS ON  ");
 
-  // Digipeat check: after each transmission, sleep until the next one (or 15 minutes).
+  // Digipeat check: after each transmission, sleep until the next one (or 15 minutes). Nothing
+  // went out while the TNC port is down, so nothing is missed then.
   if (app.unprotoPath.size() >= 3 && app.transmitEnabled && app.tncPresent &&
       now - app.lastTransmitTime > 12) {
     app.lastTransmitTime = now + 900;
-    if (now - app.ownHeardTime > 18) {
+    if (now - app.ownHeardTime > 18 && !portDown(kTncChannel)) {
       printAt(25, 1, " VEXA did not see a DIGIpeat of your last packet...  ");
       drawLine(1, rowTop(25), 408, rowBottom(25), 12, LineShape::Box);
     }
@@ -170,6 +184,49 @@ void drawTopStatus() {
     printAt(1, 18, " AMTOR MODE ");
     drawLine(132, 0, 242, rowBottom(1), 14, LineShape::Box);
   }
+}
+
+// ---- port notice ----
+
+namespace {
+
+constexpr int kNoticeColumn = 18;
+constexpr int kNoticeWidth = 33;  // up to column 50; the counter box begins in column 51
+
+// "TNC /dev/ttyUSB0: join group dialout", shortened to fit: the "TNC " goes first, then the
+// device's folders, then the port.
+std::string noticeText(const std::string& who, const PortFault& fault) {
+  std::string port = fault.port;
+  if (const size_t slash = port.rfind('/'); slash != std::string::npos) port.erase(0, slash + 1);
+  for (const std::string& text : {who + " " + fault.port + ": " + fault.reason,
+                                  fault.port + ": " + fault.reason, port + ": " + fault.reason}) {
+    if (text.size() <= kNoticeWidth) return text;
+  }
+  return who + ": " + fault.reason;
+}
+
+}  // namespace
+
+void drawPortNotice() {
+  PortFault fault = portFault(kTncChannel);
+  std::string who = "TNC";
+  if (fault.reason.empty()) {
+    fault = portFault(kAuxChannel);
+    who = "Port 2";
+  }
+  // The box runs through the blank columns 17 and 51, clear of the read-out and counter boxes.
+  const int x1 = (kNoticeColumn - 2) * 8 + 3, x2 = (kNoticeColumn - 1 + kNoticeWidth) * 8 + 2;
+  if (fault.reason.empty()) {
+    if (app.portNoticeShown) {
+      blankAt(1, kNoticeColumn - 1, kNoticeWidth + 1);
+      drawLine(x1, 0, x2, rowBottom(1), 0, LineShape::Box);
+    }
+    app.portNoticeShown = false;
+    return;
+  }
+  printAt(1, kNoticeColumn - 1, " " + fitted(noticeText(who, fault), kNoticeWidth));
+  drawLine(x1, 0, x2, rowBottom(1), 12, LineShape::Box);
+  app.portNoticeShown = true;
 }
 
 // ---- channel load ----

@@ -28,6 +28,9 @@ std::string waitForKey(float seconds);
 // Shows a menu on row 25 and waits at most 20 s for one key, upper-cased; Enter or the time-out
 // give "". Stores the answer in app.lastKey.
 std::string menuPrompt(std::string_view text);
+// Waits for Enter, dropping other keys; the screens that end the program use it. The end of a
+// script run while it waits ends the run as a failure (exit status 1).
+void waitForEnter();
 // Shows a text on row 25 inside a box of a colour (banners and warnings).
 void showRow25(std::string_view text, int colour);
 // A command or key whose work is not built yet: " Not yet built: " and what it would do, on row 25
@@ -43,6 +46,10 @@ std::string toGoText(float seconds);  // a transmit timer on the top status line
 void drawStatusLine();  // row 23, then the flag line, then the status box
 void drawFlagLine();    // row 24 and its box
 void drawTopStatus();   // row 1; every housekeeping pass
+// Row 1, columns 18-50 (between the cursor read-out and the counter box): why the TNC port (else the second port) is down,
+// in plain words, in a colour-12 box; blanked once the ports work again. Called by drawTopStatus
+// and by errorTrap for a port fault (code 57).
+void drawPortNotice();
 void measureChannelLoad();  // every 15 s from the housekeeping pass
 void showResumed();     // after a cancelled quit
 void showViewBanner();  // the VIEW mode banner on row 25

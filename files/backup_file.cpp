@@ -1,4 +1,4 @@
-// The quit screen and the backup written on the way out.
+// The quit screen, the stop from outside, and the backup written on the way out.
 #include "files/backup_file.h"
 
 #include <cctype>
@@ -6,6 +6,7 @@
 #include "base/app_state.h"
 #include "base/screen_frame.h"
 #include "platform/console.h"
+#include "platform/serial.h"
 #include "tnc/tnc_control.h"
 
 // Nothing is saved yet: the quit screen then says so instead of promising BACKUP.BK.
@@ -38,6 +39,13 @@ bool quitWithBackup() {
   }
   if (key.size() != 1 || std::toupper(static_cast<unsigned char>(key[0])) != 'Q') return false;
   if (app.tncPresent) restoreTncOnQuit();
+  saveBackup("BACKUP.BK");
+  endProgram(0);
+}
+
+void stopWithBackup() {
+  // Before the ports are open (the first-run questions) there is no TNC to give back.
+  if (app.tncPresent && portKind(kTncChannel) != PortKind::None) restoreTncOnQuit(false);
   saveBackup("BACKUP.BK");
   endProgram(0);
 }

@@ -8,3 +8,7 @@ void saveBackup(const std::string& name);
 // The quit screen: Q restores the TNC, saves BACKUP.BK and ends the program (never returns then);
 // any other key returns false.
 bool quitWithBackup();
+// A stop asked for from outside (SIGTERM, SIGINT, SIGHUP), at any prompt or wait: the quit
+// sequence without its questions (the beacon answer is the empty one, 120) when the TNC port is
+// open, BACKUP.BK, exit status 0. Start-up installs it as the platform's stop handler.
+[[noreturn]] void stopWithBackup();

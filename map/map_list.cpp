@@ -119,18 +119,56 @@ void readMapList() {
 
 std::string defaultMapSetDirectory() { return shippedDataDirectory("maps", "MAPLIST.VEX"); }
 
-int copyDefaultMapSet(const std::string& sourceDir) {
-  return std::max(copyShippedTree(sourceDir, stationDirectory()), 0);
+CopyResult copyDefaultMapSet(const std::string& sourceDir) {
+  return copyShippedTree(sourceDir, stationDirectory(), {}, {"MAPLIST.VEX"});
 }
+
+namespace {
+
+// Megabytes to one decimal, as "2.4 MB" (numberText leads with the sign's space).
+std::string megabytes(long long bytes) {
+  std::string text = numberText(std::round(static_cast<double>(bytes) / 1e5) / 10);
+  if (text.size() > 1 && text[1] == '.') text.insert(1, "0");
+  return text.substr(1) + " MB";
+}
+
+// The default maps could not be copied: the reason in plain words (the installation is not to
+// blame), then the end of the run.
+[[noreturn]] void endOnFailedCopy(const CopyResult& copy) {
+  clearScreen();
+  printLine("");
+  if (copy.diskFull) {
+    printLine(" The disk is full.  The default map set could not be copied into");
+    printLine(" " + stationDirectory());
+    std::string sizes = " (the maps need " + megabytes(copy.bytesNeeded);
+    if (copy.bytesFree >= 0) sizes += ", " + megabytes(copy.bytesFree) + " are free";
+    printLine(sizes + ").  Nothing was left half-copied.");
+    printLine(" Free some space on that disk and start VEXA again.");
+  } else {
+    printLine(" The default map set could not be copied into");
+    printLine(" " + stationDirectory());
+    printLine(" " + copy.failedOn + ": " + copy.reason + ".  Nothing was left half-copied.");
+  }
+  printLine("");
+  printLine(" Hit ENTER to end.");
+  waitForEnter();
+  endProgram(1);
+}
+
+}  // namespace
 
 void loadMapListAtStartUp() {
   bool copied = false;
   if (!fileExists(app.mapListFileName) && !fileExists("MAPLIST.VEX")) {
     const std::string source = defaultMapSetDirectory();
-    if (!source.empty() && copyDefaultMapSet(source) > 0 && fileExists("MAPLIST.VEX")) {
-      copied = true;
-      // A configured list of another name is not there either: the default list stands in.
-      app.mapListFileName = "MAPLIST.VEX";
+    if (!source.empty()) {
+      const CopyResult copy = copyDefaultMapSet(source);
+      if (copy.error) endOnFailedCopy(copy);
+      if (copy.copied > 0 && fileExists("MAPLIST.VEX")) {
+        copied = true;
+        // A configured list of another name is not there either: the default list stands in.
+        app.mapListFileName = "MAPLIST.VEX";
+      }
     }
   }
   readMapList();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "map/map_file.h"
+#include "platform/console.h"
 
 
 const MapListEntry& mapListEntry(int index);  // 1..mapListCount()
@@ -35,14 +36,15 @@ void setDisplayRestriction(char code);
 void readMapList();
 // Start-up step 10: when the station directory holds no map list, copies the default set
 // (MAPLIST.VEX and MAPS) into it from the program's data directory and says so on row 25; then
-// readMapList.
+// readMapList. A copy that fails (a full disk) leaves nothing half-copied, says why in plain words
+// and ends the program once Enter is pressed.
 void loadMapListAtStartUp();
 // The directory the default map set is copied from ("" when none is found): the maps of the
 // shipped data (shippedDataDirectory).
 std::string defaultMapSetDirectory();
 // Copies MAPLIST.VEX and the files of MAPS from `sourceDir` into the station directory, never
-// replacing a file already there; returns the number of files copied.
-int copyDefaultMapSet(const std::string& sourceDir);
+// replacing a file already there, the map list last.
+CopyResult copyDefaultMapSet(const std::string& sourceDir);
 
 // ---- the view commands, one per key ----
 void endKey();                     // End: the saved view

@@ -94,15 +94,27 @@ void presentIfDirty() {
   SDL_RenderPresent(w.renderer);
 }
 
-// The largest whole factor at which the window fits the desktop's usable area, at least 1. The
-// area is taken a title bar shorter, as the window manager adds one above the window.
+// The largest whole factor at which the window fits the desktop's usable area, at least 1; 0 when
+// the desktop does not say how large it is. The area is taken a title bar shorter, as the window
+// manager adds one above the window.
 int fittingScale(int height) {
   constexpr int kTitleBar = 40;
   SDL_Rect bounds{};
-  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return 1;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return 0;
   const int across = bounds.w / kScreenWidth;
   const int down = (bounds.h - kTitleBar) / logicalHeight(height);
   return std::max(1, std::min(across, down));
+}
+
+// The scale of the window: the fitting one, or the one asked for cut to what fits (and said so).
+int windowScale(int asked, int height) {
+  const int fits = fittingScale(height);
+  if (asked <= 0) return std::max(fits, 1);
+  if (fits > 0 && asked > fits) {
+    std::fprintf(stderr, "vexa: --scale %d does not fit the screen; using %d\n", asked, fits);
+    return fits;
+  }
+  return asked;
 }
 
 // ---- keys ----
@@ -407,6 +419,9 @@ bool windowStart(const PlatformOptions& options) {
   Window& w = gWindow;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");       // nearest neighbour
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");    // a station runs for days unattended
+  // SIGINT and SIGTERM stop the station without the quit question (installStopSignals); SDL
+  // would turn them into a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "vexa: cannot open the window: %s\n", SDL_GetError());
     return false;
@@ -414,7 +429,7 @@ bool windowStart(const PlatformOptions& options) {
   const int height = screenHeight();
   w.fullscreen = options.fullscreen;
   w.autoScale = options.scale <= 0;
-  w.scale = w.autoScale ? fittingScale(height) : options.scale;
+  w.scale = windowScale(options.scale, height);
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (w.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w.window = SDL_CreateWindow("VEXA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -435,24 +450,26 @@ void windowModeChanged() {
   if (!w.renderer || screenHeight() == w.textureHeight) return;
   makeTexture();
   if (w.fullscreen) return;  // the letterbox adapts by itself
-  if (w.autoScale) w.scale = fittingScale(w.textureHeight);
+  if (w.autoScale) w.scale = windowScale(0, w.textureHeight);
   SDL_SetWindowSize(w.window, kScreenWidth * w.scale, logicalHeight(w.textureHeight) * w.scale);
 }
 
 
-// Sleeps in ppoll() on the watched descriptors, never longer than kMaxPollSeconds so window events
-// are seen, and never past the deadline. A descriptor that woke the wait without making ready()
+// Sleeps in ppoll() on the watched descriptors and the stop signals' wake descriptor, never longer
+// than kMaxPollSeconds so window events are seen, and never past the deadline. A descriptor that woke the wait without making ready()
 // true sits out the rest of this call: the caller is not reading it now, and polling it again
 // would return at once and spin.
 bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
   const double deadline = monotonicNow() + seconds;
   std::vector<pollfd> fds;
   for (int fd : consoleState().watched) fds.push_back({fd, POLLIN, 0});
+  if (stopWakeDescriptor() >= 0) fds.push_back({stopWakeDescriptor(), POLLIN, 0});
   for (;;) {
     handleEvents();
     presentIfDirty();
     closeIdleAudio();
     if (ready()) return true;
+    if (stopPending()) return false;
     const double left = deadline - monotonicNow();
     if (left <= 0) return false;
     const double nap = std::min(left, kMaxPollSeconds);
@@ -461,7 +478,7 @@ bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
     const int woke = ppoll(fds.data(), fds.size(), &timeout, nullptr);
     if (woke > 0) {
       for (auto& p : fds)
-        if (p.revents) p.fd = -1;  // ppoll skips negative descriptors
+        if (p.revents && p.fd != stopWakeDescriptor()) p.fd = -1;  // ppoll skips negative ones
     }
   }
 }

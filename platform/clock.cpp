@@ -68,9 +68,12 @@ void setClockTime(int hours, int minutes, int seconds) {
 }
 
 bool waitFor(double seconds, const std::function<bool()>& ready) {
+  serveStopRequest();
   const ConsoleState& c = consoleState();
   if (!c.backend) return ready();
-  return c.backend->waitFor(seconds < 0 ? 0 : seconds, ready);
+  const bool held = c.backend->waitFor(seconds < 0 ? 0 : seconds, ready);
+  serveStopRequest();  // a stop signal cut the wait short
+  return held;
 }
 
 void waitSeconds(float seconds) {

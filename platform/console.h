@@ -37,6 +37,22 @@ struct ProgramEnd {
 };
 [[noreturn]] void endProgram(int exitCode);
 
+// ---- stopping ----
+
+// SIGTERM, SIGINT and SIGHUP ask the program to stop. The signal handler only notes it and wakes
+// the wait; the program's stop handler (set by start-up) then ends the run cleanly, without
+// questions, from the next waitFor or serveStopRequest, once. Without a handler the run ends with
+// exit status 0. The window's close button is not a stop request (the quit question stands).
+using StopHandler = void (*)();
+// Called once by main after startPlatform: from then on these signals are stop requests (tests
+// that drive the platform directly keep the default actions).
+void catchStopSignals();
+void setStopHandler(StopHandler handler);
+// Runs the stop handler when a stop was asked for and it is not running yet; otherwise returns at
+// once. Called by waitFor and by every main-loop pass (a busy loop may not wait for a while).
+void serveStopRequest();
+bool stopRequested();  // a stop signal has come (also while the handler runs)
+
 // ---- errors ----
 
 // The central handler (errorTrap) is installed by start-up; platform operations report their faults
@@ -191,12 +207,24 @@ std::vector<std::string> listFiles(std::string_view pattern);
 // executable (an installed program), else VEXA_DATA_DIR/sub (the checkout of a build tree); the
 // first that holds `mustHold` (any file when empty). "" when none does.
 std::string shippedDataDirectory(std::string_view sub, std::string_view mustHold = "");
+// What a copy of shipped data did.
+struct CopyResult {
+  int copied = 0;             // files put in place
+  int error = 0;              // 0, or the errno value that stopped the copy
+  bool diskFull = false;      // it stopped because the disk (or the operator's quota) is full
+  std::string failedOn;       // the file or folder it stopped on
+  std::string reason;         // the error in words
+  long long bytesNeeded = 0;  // bytes of the files that were to be copied
+  long long bytesFree = -1;   // bytes free where they were to go; -1 unknown
+};
 // Copies every file below sourceDir into targetDir (made when missing), sub-directories kept and
 // names matched without regard to case. A file already there stays, unless its name is one of
-// `refresh` and the shipped copy differs. Returns the number of files copied, or -1 when the
-// source is missing or a file cannot be written.
-int copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
-                    const std::vector<std::string>& refresh = {});
+// `refresh` and the shipped copy differs. The files are written into a temporary folder inside
+// targetDir and checked before they are moved into place, the names of `last` after all others,
+// so a failed copy (a full disk) leaves nothing half-copied. Never waits for the operator.
+CopyResult copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
+                           const std::vector<std::string>& refresh = {},
+                           const std::vector<std::string>& last = {});
 
 // An input file read the way the program's reader reads: whole lines, comma fields, numbers.
 // Reading past the end reports code 62 and yields "" or 0.

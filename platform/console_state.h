@@ -88,6 +88,20 @@ extern const uint8_t kFont8x8[256][8];
 // clock, and the headless one in --realtime runs).
 double wallClockNow();
 
+// Stop signals: both backends poll the wake descriptor (-1 until catchStopSignals) and return from
+// a wait while a stop is pending (asked for and its handler not running yet).
+int stopWakeDescriptor();
+bool stopPending();
+
+// The one file writer, on host paths; the file functions of console.h, the copy of shipped data and
+// the screenshots all write through it. replaceFile writes the bytes to a temporary file of its own
+// beside the target, gives it the old file's mode (a new file the umask's), syncs it and renames it
+// over the target; a read-only target is refused with EACCES. writeNewFile makes a file that must
+// not exist yet, syncs it and checks its size. Both return 0 or an errno value and leave nothing
+// half-written behind.
+int replaceFile(const std::string& path, std::string_view bytes);
+int writeNewFile(const std::string& path, std::string_view bytes);
+
 // Days since 1970-01-01 to year, month, day and back (proleptic Gregorian).
 void civilFromDays(long days, int& year, int& month, int& day);
 long daysFromCivil(int year, int month, int day);

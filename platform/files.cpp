@@ -3,12 +3,19 @@
 // reader. Every file the program touches goes through here.
 #include "platform/console_state.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 #include <strings.h>
@@ -131,15 +138,87 @@ int readTextFile(std::string_view dosName, std::vector<std::string>& lines) {
   return 0;
 }
 
-static int writeLines(const std::string& path, const std::vector<std::string>& lines,
-                      std::ios::openmode mode) {
-  std::ofstream out(path, std::ios::binary | mode);
-  if (!out) return 52;
-  for (const auto& line : lines) {
-    out << line << "\r\n";
+// ---- the one file writer ----
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
   }
-  out.flush();
-  return out ? 0 : 52;
+  return true;
+}
+
+// The directory entry of a rename reaches the disk with the directory.
+void syncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The mode a new file gets: what the operator's umask leaves of rw-rw-rw-.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+int writeNewFile(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  errno = 0;
+  int error = 0;
+  struct stat st {};
+  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno ? errno : EIO;
+  else if (::fstat(fd, &st) != 0 || st.st_size != static_cast<off_t>(bytes.size())) error = EIO;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error) ::unlink(path.c_str());  // made by this call, so it is ours to remove
+  return error;
+}
+
+int replaceFile(const std::string& path, std::string_view bytes) {
+  mode_t mode = newFileMode();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return EISDIR;
+    // A file the operator made read-only stays as it is (root may write anything, so the mode
+    // bits count as well).
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return EACCES;
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return errno;
+  }
+  // A new name of its own beside the target (mkstemp never opens a file that is there already), so
+  // nothing but this call's own temporary file is ever written or removed.
+  std::string temp = path + ".new~XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return errno;
+  errno = 0;
+  int error = 0;
+  if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) error = errno ? errno : EIO;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  syncDirectory(fs::path(path).parent_path());
+  return 0;
+}
+
+static std::string crLfText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
 }
 
 int writeTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
@@ -147,18 +226,11 @@ int writeTextFile(std::string_view dosName, const std::vector<std::string>& line
   const std::string path = pathOrError(dosName, code);
   if (code) return code;
   // Written beside the target and renamed over it, so a crash never leaves half a file.
-  const std::string temp = path + ".new~";
-  code = writeLines(temp, lines, std::ios::trunc);
-  std::error_code ec;
-  if (code == 0) {
-    fs::rename(temp, path, ec);
-    if (ec) code = 52;
+  if (replaceFile(path, crLfText(lines)) != 0) {
+    raiseError(52);
+    return 52;
   }
-  if (code) {
-    fs::remove(temp, ec);
-    raiseError(code);
-  }
-  return code;
+  return 0;
 }
 
 int appendTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
@@ -174,10 +246,14 @@ int appendTextFile(std::string_view dosName, const std::vector<std::string>& lin
       unended = in.get() != '\n';
     }
   }
-  if (unended) std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n";
-  code = writeLines(path, lines, std::ios::app);
-  if (code) raiseError(code);
-  return code;
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << (unended ? "\r\n" : "") << crLfText(lines);
+  out.flush();
+  if (!out) {
+    raiseError(52);
+    return 52;
+  }
+  return 0;
 }
 
 int makeDirectory(std::string_view dosName) {
@@ -266,32 +342,109 @@ std::string shippedDataDirectory(std::string_view sub, std::string_view mustHold
   return "";
 }
 
-int copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
-                    const std::vector<std::string>& refresh) {
+namespace {
+
+// The path below targetDir for a relative name, each component matched without regard to case;
+// components not there keep the case written. Nothing is made.
+fs::path targetPathFor(const std::string& targetDir, const fs::path& relative) {
+  fs::path to = targetDir;
+  for (const auto& part : relative) {
+    const std::string found = matchEntry(to, part.string());
+    to /= found.empty() ? part.string() : found;
+  }
+  return to;
+}
+
+void failCopy(CopyResult& result, int error, const fs::path& where) {
+  result.error = error;
+  result.diskFull = error == ENOSPC || error == EDQUOT;
+  result.failedOn = where.string();
+  result.reason = std::strerror(error);
+}
+
+}  // namespace
+
+CopyResult copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
+                           const std::vector<std::string>& refresh,
+                           const std::vector<std::string>& last) {
+  CopyResult result;
   std::error_code ec;
-  if (!fs::is_directory(sourceDir, ec)) return -1;
+  if (!fs::is_directory(sourceDir, ec)) {
+    failCopy(result, ENOENT, sourceDir);
+    return result;
+  }
   fs::create_directories(targetDir, ec);
-  std::vector<fs::path> files;
+  if (ec) {
+    failCopy(result, ec.value(), targetDir);
+    return result;
+  }
+
+  // What is to be copied: the files missing at the target, and those of `refresh` that differ.
+  struct Item {
+    fs::path relative;
+    fs::path to;
+    std::string bytes;
+  };
+  std::vector<fs::path> sources;
   for (const auto& entry : fs::recursive_directory_iterator(sourceDir, ec))
-    if (entry.is_regular_file(ec)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  int copied = 0;
-  for (const auto& from : files) {
-    // Each component of the target path matched without regard to case, made when missing.
-    fs::path to = targetDir;
+    if (entry.is_regular_file(ec)) sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+  std::vector<Item> items;
+  for (const auto& from : sources) {
     const fs::path relative = fs::relative(from, sourceDir, ec);
-    for (auto part = relative.begin(); part != relative.end(); ++part) {
-      const std::string found = matchEntry(to, part->string());
-      to /= found.empty() ? part->string() : found;
-      if (std::next(part) != relative.end()) fs::create_directories(to, ec);
-    }
+    const fs::path to = targetPathFor(targetDir, relative);
     const bool wanted = std::find(refresh.begin(), refresh.end(), relative.string()) != refresh.end();
     if (fs::exists(to, ec) && !(wanted && fileContents(from) != fileContents(to))) continue;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return -1;
-    ++copied;
+    Item item{relative, to, fileContents(from)};
+    if (item.bytes.size() != fs::file_size(from, ec)) {
+      failCopy(result, EIO, from);
+      return result;
+    }
+    result.bytesNeeded += static_cast<long long>(item.bytes.size());
+    items.push_back(std::move(item));
   }
-  return copied;
+  if (items.empty()) return result;
+  const fs::space_info space = fs::space(targetDir, ec);
+  if (!ec) result.bytesFree = static_cast<long long>(space.available);
+
+  // Everything is written into a folder of the copy's own first (on the same disk, so moving the
+  // files into place needs no space), each file synced and its size checked; a full disk then
+  // leaves nothing half-copied where the program looks.
+  std::string staging = (fs::path(targetDir) / ".vexa-copy~XXXXXX").string();
+  if (!::mkdtemp(staging.data())) {
+    failCopy(result, errno, targetDir);
+    return result;
+  }
+  for (const Item& item : items) {
+    const fs::path staged = fs::path(staging) / item.relative;
+    fs::create_directories(staged.parent_path(), ec);
+    const int error = ec ? ec.value() : writeNewFile(staged.string(), item.bytes);
+    if (error) {
+      failCopy(result, error, item.to);
+      fs::remove_all(staging, ec);
+      return result;
+    }
+  }
+
+  // Into place, the names of `last` after all others (a map list after the maps it names).
+  auto isLast = [&](const Item& item) {
+    return std::find(last.begin(), last.end(), item.relative.string()) != last.end();
+  };
+  std::stable_partition(items.begin(), items.end(), [&](const Item& item) { return !isLast(item); });
+  std::set<fs::path> folders;
+  for (const Item& item : items) {
+    const fs::path staged = fs::path(staging) / item.relative;
+    folders.insert(item.to.parent_path());
+    fs::create_directories(item.to.parent_path(), ec);
+    if (ec || ::rename(staged.c_str(), item.to.c_str()) != 0) {
+      failCopy(result, ec ? ec.value() : errno, item.to);
+      break;
+    }
+    ++result.copied;
+  }
+  for (const auto& folder : folders) syncDirectory(folder);
+  fs::remove_all(staging, ec);
+  return result;
 }
 
 // ---- the input-file reader ----

@@ -254,6 +254,7 @@ void sleepOrPoll(double seconds) {
   if (seconds <= 0) return;
   std::vector<pollfd> fds;
   for (int fd : consoleState().watched) fds.push_back({fd, POLLIN, 0});
+  if (stopWakeDescriptor() >= 0) fds.push_back({stopWakeDescriptor(), POLLIN, 0});
   poll(fds.data(), fds.size(), static_cast<int>(std::ceil(seconds * 1000)));
 }
 
@@ -261,6 +262,7 @@ bool headlessWaitFor(double seconds, const std::function<bool()>& ready) {
   const double deadline = currentTime() + seconds;
   for (;;) {
     if (ready()) return true;
+    if (stopPending()) return false;
     const double now = currentTime();
     if (gRun.waitLeft > 0) {
       const double step = std::min(gRun.waitLeft, deadline - now);

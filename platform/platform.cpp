@@ -3,6 +3,8 @@
 #include "platform/console_state.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 static ConsoleState gConsole;
 
@@ -21,6 +23,13 @@ void resetConsoleState() {
 }
 
 bool startPlatform(const PlatformOptions& options) {
+  std::error_code ec;
+  if (!options.stationDir.empty() && std::filesystem::exists(options.stationDir, ec) &&
+      !std::filesystem::is_directory(options.stationDir, ec)) {
+    std::fprintf(stderr, "vexa: the station directory %s is a file, not a directory\n",
+                 options.stationDir.c_str());
+    return false;
+  }
   gConsole.options = options;
   gConsole.backend = options.headless ? &kHeadlessBackend : &kWindowBackend;
   if (!options.stationDir.empty()) setStationDirectory(options.stationDir);

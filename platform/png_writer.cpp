@@ -1,14 +1,14 @@
-// Screenshots: writes the in-memory screen as a paletted PNG with libpng. Called by the script
-// runner's `png` step, the tests and anything else that wants a picture of the screen; reads the
-// framebuffer only and never touches the console state.
+// Screenshots: encodes the in-memory screen as a paletted PNG with libpng and writes it through the
+// one file writer. Called by the script runner's `png` step, the tests and anything else that wants
+// a picture of the screen; reads the framebuffer only and never touches the console state.
 #include "platform/console_state.h"
 
 #include <png.h>
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -25,8 +25,14 @@ bool directoryMissing(const std::string& path) {
   return !std::filesystem::is_directory(parent, ec);
 }
 
-// Writes the picture; false on any libpng or output error (libpng reports those by longjmp).
-bool writeImage(FILE* out, const uint8_t* pixels, int height) {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void noFlush(png_structp) {}
+
+// Encodes the picture into `out`; false on any libpng error (libpng reports those by longjmp).
+bool encodeImage(std::string& out, const uint8_t* pixels, int height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -39,7 +45,7 @@ bool writeImage(FILE* out, const uint8_t* pixels, int height) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, &out, appendBytes, noFlush);
   png_set_IHDR(png, info, kScreenWidth, height * repeat, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
@@ -65,13 +71,9 @@ bool writeImage(FILE* out, const uint8_t* pixels, int height) {
 int savePng(const std::string& path) {
   if (path.empty()) return 64;
   if (directoryMissing(path)) return 76;
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return (errno == ENOENT || errno == ENOTDIR) ? 76 : 64;
-  bool ok = writeImage(out, framebuffer(), screenHeight());
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok) {
-    std::remove(path.c_str());
-    return 64;
-  }
-  return 0;
+  std::string image;
+  if (!encodeImage(image, framebuffer(), screenHeight())) return 64;
+  const int error = replaceFile(path, image);
+  if (error == ENOENT || error == ENOTDIR) return 76;
+  return error ? 64 : 0;
 }

@@ -25,6 +25,17 @@ void portClose(int channel);
 PortKind portKind(int channel);
 // Whether the channel's device is open now (false while a failed device waits to be reopened).
 bool portConnected(int channel);
+// Whether the channel is a device or network port that is not open now (it failed and waits to
+// be reopened, or its connection is still being made).
+bool portDown(int channel);
+// Why a down port is down, for the screen: the port as written ("/dev/ttyUSB0", "tcp:host:8001")
+// and a few plain words ("user not in group dialout", "connection refused"); both empty while the
+// port works. The full reason goes to standard error once per change.
+struct PortFault {
+  std::string port;
+  std::string reason;
+};
+PortFault portFault(int channel);
 
 // Bytes waiting in the channel's receive buffer. Every call first moves what the device has into
 // the buffer (an overflow reports 69 and keeps the newest bytes) and retries a failed device when its

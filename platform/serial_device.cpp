@@ -4,6 +4,7 @@
 #include "platform/serial_kinds.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -36,18 +38,48 @@ bool speedFor(const std::string& baud, speed_t& speed) {
   return false;
 }
 
+// The plain words for a device that cannot be opened. A device the operator may not open is
+// usually one of the group that owns the serial devices (dialout on Debian).
+PortError deviceError(const std::string& path, int error) {
+  PortError e{path + ": " + std::strerror(error), ""};
+  switch (error) {
+    case ENOENT: e.plain = "not found (unplugged?)"; break;
+    case EBUSY: e.plain = "in use by another program"; break;
+    case ENXIO:
+    case ENODEV: e.plain = "no device behind it"; break;
+    case EACCES:
+    case EPERM: {
+      struct stat st {};
+      const group* g = ::stat(path.c_str(), &st) == 0 ? ::getgrgid(st.st_gid) : nullptr;
+      if (g && st.st_gid != 0 && (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP)) {
+        e.plain = std::string("join group ") + g->gr_name;
+        e.detail += std::string(": the user must be in the device's group ") + g->gr_name +
+                    " (sudo adduser $USER " + g->gr_name + ", then log in again)";
+      } else {
+        e.plain = "no permission";
+      }
+      break;
+    }
+    default:
+      e.plain = std::strerror(error);
+      if (!e.plain.empty())
+        e.plain[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(e.plain[0])));
+  }
+  return e;
+}
+
 }  // namespace
 
-int deviceOpen(const std::string& path, const std::string& baud, std::string& error) {
+int deviceOpen(const std::string& path, const std::string& baud, PortError& error) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = path + ": " + std::strerror(errno);
+    error = deviceError(path, errno);
     return -1;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     ::close(fd);
-    error = path + ": not a serial device";
+    error = {path + ": not a serial device", "not a serial device"};
     return -1;
   }
   termios t{};
@@ -61,7 +93,7 @@ int deviceOpen(const std::string& path, const std::string& baud, std::string& er
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   speed_t speed = B9600;
-  if (!speedFor(baud, speed)) error = path + ": speed '" + baud + "' unknown, using 9600";
+  if (!speedFor(baud, speed)) error.detail = path + ": speed '" + baud + "' unknown, using 9600";
   cfsetispeed(&t, speed);
   cfsetospeed(&t, speed);
   tcsetattr(fd, TCSANOW, &t);

@@ -8,9 +8,16 @@
 // Result of draining a descriptor.
 enum class DrainResult { Data, Nothing, Lost };
 
+// Why a port could not be opened or was lost.
+struct PortError {
+  std::string detail;  // for standard error: the port, the system's words and what to do
+  std::string plain;   // for the screen: a few plain words ("user not in group dialout")
+};
+
 // Opens a serial device raw at the speed (N,8,1, no handshake, DTR and RTS raised). Returns the
-// descriptor (non-blocking) or -1 with a reason in `error`.
-int deviceOpen(const std::string& path, const std::string& baud, std::string& error);
+// descriptor (non-blocking) or -1 with the reason in `error`; an unknown speed opens at 9600 and
+// leaves a note in error.detail.
+int deviceOpen(const std::string& path, const std::string& baud, PortError& error);
 // Closes a device, giving it back its settings from before the open.
 void deviceClose(int fd);
 // DTR (bit 0) and RTS (bit 1) of a device; false when the descriptor has no modem lines.
@@ -19,9 +26,11 @@ bool deviceSetModemControl(int fd, int bits);
 
 // Starts a connection to "HOST:PORT" without waiting; the descriptor is usable for writing only
 // once tcpConnected says so. Returns -1 with a reason when the address is bad or refused at once.
-int tcpStart(const std::string& hostPort, std::string& error);
+int tcpStart(const std::string& hostPort, PortError& error);
 // 1 connected, 0 still connecting, -1 failed (reason in `error`). Never waits.
-int tcpConnected(int fd, std::string& error);
+int tcpConnected(int fd, const std::string& hostPort, PortError& error);
+// The plain words for a socket error (ECONNREFUSED: "connection refused").
+std::string plainSocketError(int error);
 
 // Moves what the descriptor has (at most `limit` bytes) onto `into`; never waits.
 DrainResult drainDescriptor(int fd, std::string& into, size_t limit);

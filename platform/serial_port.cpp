@@ -28,9 +28,10 @@ struct SerialPort {
   bool connecting = false;        // a TCP connection is being made
   float connectStart = 0;
   std::string pendingOut;         // bytes written while connecting
-  bool lost = false;              // the device failed and waits to be reopened
+  bool lost = false;              // the device failed and waits to be reopened (or reconnected)
   float lastAttempt = 0;          // clock of the last open attempt
   std::string lastReason;         // the fault last reported on standard error
+  std::string fault;              // that fault in plain words for the screen; "" while open
   void* sim = nullptr;            // the simulated TNC (Sim), run through gSimulated
   std::string buffer;             // received bytes not yet taken
   size_t capacity = kTncBufferSize;
@@ -61,6 +62,11 @@ std::string upperText(std::string s) {
 // The port as the operator wrote it, for messages.
 std::string label(const SerialPort& p) { return (p.kind == PortKind::Tcp ? "tcp:" : "") + p.target; }
 
+PortError lostError(const SerialPort& p) {
+  if (p.kind == PortKind::Tcp) return {label(p) + ": connection lost", "connection lost"};
+  return {label(p) + ": device lost", "device lost (unplugged?)"};
+}
+
 // A fault goes to standard error once; the same fault again (every retry) is not repeated.
 void note(SerialPort& p, const std::string& reason) {
   if (reason == p.lastReason) return;
@@ -78,17 +84,27 @@ void closeDescriptor(SerialPort& p) {
 }
 
 // The device failed: closed now, tried again later, reported to the error handler as 57.
-void lose(SerialPort& p, const std::string& reason) {
+void lose(SerialPort& p, const PortError& error) {
   closeDescriptor(p);
   p.lost = true;
   p.lastAttempt = clockSeconds();
-  note(p, reason);
+  p.fault = error.plain;
+  note(p, error.detail);
   raiseError(57);
 }
 
-// One open attempt of a Device or Tcp port. Returns 0 or 57.
+// The port works (a device opened, a connection made); after a fault that is said once.
+void opened(SerialPort& p) {
+  if (p.lost) std::fprintf(stderr, "vexa: %s open again\n", label(p).c_str());
+  p.lost = false;
+  p.lastReason.clear();
+  p.fault.clear();
+}
+
+// One open attempt of a Device or Tcp port. Returns 0 or 57. A connection only being made is
+// not open yet: ready() sees it through.
 int attemptOpen(SerialPort& p) {
-  std::string error;
+  PortError error;
   p.lastAttempt = clockSeconds();
   if (p.kind == PortKind::Tcp) {
     p.fd = tcpStart(p.target, error);
@@ -96,16 +112,16 @@ int attemptOpen(SerialPort& p) {
     p.connectStart = clockSeconds();
   } else {
     p.fd = deviceOpen(p.target, p.baud, error);
-    if (p.fd >= 0 && !error.empty()) note(p, error);  // opened, but at another speed
   }
   if (p.fd < 0) {
     lose(p, error);
     return 57;
   }
-  if (p.lost) std::fprintf(stderr, "vexa: %s open again\n", label(p).c_str());
-  p.lost = false;
-  p.lastReason.clear();
   watchDescriptor(p.fd, true);
+  if (p.kind == PortKind::Device) {
+    opened(p);
+    if (!error.detail.empty()) note(p, error.detail);  // opened, but at another speed
+  }
   return 0;
 }
 
@@ -118,22 +134,23 @@ bool ready(SerialPort& p) {
   if (p.fd < 0 && retryDue(p)) attemptOpen(p);
   if (p.fd < 0) return false;
   if (!p.connecting) return true;
-  std::string error;
-  const int state = tcpConnected(p.fd, error);
+  PortError error;
+  const int state = tcpConnected(p.fd, p.target, error);
   if (state < 0) {
-    lose(p, label(p) + ": " + error);
+    lose(p, error);
     return false;
   }
   if (state == 0) {
     if (std::fabs(clockSeconds() - p.connectStart) > kConnectSeconds)
-      lose(p, label(p) + ": no answer");
+      lose(p, {label(p) + ": no answer", "no answer"});
     return false;
   }
   p.connecting = false;
+  opened(p);
   std::string queued;
   queued.swap(p.pendingOut);
   if (!queued.empty() && !writeDescriptor(p.fd, queued, true)) {
-    lose(p, label(p) + ": connection lost");
+    lose(p, {label(p) + ": connection lost", "connection lost"});
     return false;
   }
   return true;
@@ -148,7 +165,7 @@ void fill(int channel) {
   if (p.kind == PortKind::Script || scriptRunActive()) incoming.swap(scriptInput(channel));
   if (p.kind == PortKind::Device || p.kind == PortKind::Tcp) {
     if (ready(p) && drainDescriptor(p.fd, incoming, kDrainLimit) == DrainResult::Lost)
-      lose(p, label(p) + ": device lost");
+      lose(p, lostError(p));
   } else if (p.kind == PortKind::Sim) {
     incoming += gSimulated.take(p.sim);
   }
@@ -235,6 +252,17 @@ void portClose(int channel) {
 
 PortKind portKind(int channel) { return port(channel).kind; }
 
+bool portDown(int channel) {
+  const SerialPort& p = port(channel);
+  return (p.kind == PortKind::Device || p.kind == PortKind::Tcp) && (p.fd < 0 || p.connecting);
+}
+
+PortFault portFault(int channel) {
+  const SerialPort& p = port(channel);
+  if (!portDown(channel) || p.fault.empty()) return {};
+  return {label(p), p.fault};
+}
+
 bool portConnected(int channel) {
   const SerialPort& p = port(channel);
   switch (p.kind) {
@@ -271,8 +299,7 @@ void writeBytes(int channel, std::string_view bytes) {
       if (p.pendingOut.size() > kPendingLimit) p.pendingOut.erase(0, p.pendingOut.size() - kPendingLimit);
       return;
     }
-    if (!writeDescriptor(p.fd, bytes, p.kind == PortKind::Tcp))
-      lose(p, label(p) + ": device lost");
+    if (!writeDescriptor(p.fd, bytes, p.kind == PortKind::Tcp)) lose(p, lostError(p));
   } else if (p.kind == PortKind::Sim) {
     gSimulated.write(p.sim, bytes);
   }

@@ -11,13 +11,30 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
-int tcpStart(const std::string& hostPort, std::string& error) {
+std::string plainSocketError(int error) {
+  switch (error) {
+    case ECONNREFUSED: return "connection refused";
+    case ETIMEDOUT: return "no answer";
+    case EHOSTUNREACH: return "host unreachable";
+    case ENETUNREACH: return "network unreachable";
+    case ECONNRESET:
+    case EPIPE: return "connection lost";
+    default: {
+      std::string words = std::strerror(error);
+      if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+      return words;
+    }
+  }
+}
+
+int tcpStart(const std::string& hostPort, PortError& error) {
   const size_t colon = hostPort.rfind(':');
   if (colon == std::string::npos || colon + 1 >= hostPort.size()) {
-    error = "tcp:" + hostPort + ": needs HOST:PORT";
+    error = {"tcp:" + hostPort + ": needs HOST:PORT", "needs HOST:PORT"};
     return -1;
   }
   std::string host = hostPort.substr(0, colon);
@@ -31,7 +48,7 @@ int tcpStart(const std::string& hostPort, std::string& error) {
   addrinfo* found = nullptr;
   const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
   if (rc != 0) {
-    error = "tcp:" + hostPort + ": " + gai_strerror(rc);
+    error = {"tcp:" + hostPort + ": " + gai_strerror(rc), "host not found"};
     return -1;
   }
   int fd = -1;
@@ -39,7 +56,7 @@ int tcpStart(const std::string& hostPort, std::string& error) {
     fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) continue;
     if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0 || errno == EINPROGRESS) break;
-    error = "tcp:" + hostPort + ": " + std::strerror(errno);
+    error = {"tcp:" + hostPort + ": " + std::strerror(errno), plainSocketError(errno)};
     ::close(fd);
     fd = -1;
   }
@@ -51,14 +68,14 @@ int tcpStart(const std::string& hostPort, std::string& error) {
   return fd;
 }
 
-int tcpConnected(int fd, std::string& error) {
+int tcpConnected(int fd, const std::string& hostPort, PortError& error) {
   pollfd p{fd, POLLOUT, 0};
   if (::poll(&p, 1, 0) <= 0) return 0;
   int soError = 0;
   socklen_t length = sizeof soError;
   if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0) soError = errno;
   if (soError != 0) {
-    error = std::strerror(soError);
+    error = {"tcp:" + hostPort + ": " + std::strerror(soError), plainSocketError(soError)};
     return -1;
   }
   return 1;

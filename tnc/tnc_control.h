@@ -22,4 +22,5 @@ void changeUnprotoPath();
 void enterCommandMode();
 // The quit sequence after Q was confirmed: the beacon question, "B E n", the notice of the changed
 // parameters, the lines of RESTORE.TNC after its title, and "AUTOLF ON" ("ALFD ON" for an AEA).
-void restoreTncOnQuit();
+// Without askBeacon (a stop signal) the question is not asked and takes its empty answer (120).
+void restoreTncOnQuit(bool askBeacon = true);

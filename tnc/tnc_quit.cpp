@@ -1,6 +1,6 @@
 // The TNC part of the quit sequence: the beacon question, the notice of the parameters the program
 // changed, the operator's own settings from RESTORE.TNC and the auto line feed. Called by the quit
-// command once Q was confirmed, before the backup is written.
+// command once Q was confirmed, before the backup is written, and by a stop signal.
 #include "tnc/tnc_control.h"
 
 #include <string>
@@ -13,7 +13,7 @@
 
 constexpr const char* kRestoreFile = "RESTORE.TNC";
 
-void restoreTncOnQuit() {
+void restoreTncOnQuit(bool askBeacon) {
   sendToTnc("\x03");
   beep();
   const int top = static_cast<int>(140 * app.verticalScale);
@@ -22,7 +22,7 @@ void restoreTncOnQuit() {
   printAt(12, 3, "VEXA has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
   printAt(13, 3, "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ");
   moveTextCursor(13, 74);
-  std::string answer = readLine("", 6);
+  std::string answer = askBeacon ? readLine("", 6) : "";
   if (answer.empty()) answer = "120";
   sendToTnc("B E " + answer);
   tncDelay(0.02f);

@@ -60,7 +60,7 @@ TEST_F(KeyDispatcherTest, CautionShowsWhileNetconIsOn) {
 }
 
 TEST_F(KeyDispatcherTest, EmptyPresetSlotDoesNothingAndDigitsNeverMoveTheView) {
-  ASSERT_GT(copyDefaultMapSet(defaultMapSetDirectory()), 0);
+  ASSERT_GT(copyDefaultMapSet(defaultMapSetDirectory()).copied, 0);
   readMapList();
   const MapView before = app.mapView;
   dispatchKey("3");

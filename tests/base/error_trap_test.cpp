@@ -3,6 +3,7 @@
 
 #include "base/app_state.h"
 #include "base/error_trap.h"
+#include "base/screen_frame.h"
 #include "platform/console.h"
 #include "support/test_support.h"
 
@@ -14,7 +15,6 @@ TEST_F(ErrorTrapTest, ContinuingCodes) {
     const char* text;
     bool beeps;
   } cases[] = {
-      {57, "  I/O-glitch-", false},
       {69, " Comm-buffer-overflow", false},
       {53, "CFG-NotFound", true},
       {52, "CFG-Bad#", true},
@@ -35,6 +35,20 @@ TEST_F(ErrorTrapTest, ContinuingCodes) {
     EXPECT_EQ((row1.size() > 59 ? row1.substr(59) : "") + row2, c.text) << c.code;
     EXPECT_EQ(takeRecordedTones().size(), c.beeps ? 2u : 0u) << c.code;
   }
+}
+
+// A port fault names the port and the reason left of the counter box (the serial tests show a real
+// one); with no reason known it still says "I/O-glitch-" there, and the counter box is left alone.
+TEST_F(ErrorTrapTest, APortFaultIsShownLeftOfTheCounterBox) {
+  app.tncPresent = true;
+  drawTopStatus();
+  const std::string counters = screenRow(1).substr(51);
+  errorTrap(57);
+  EXPECT_EQ(app.lastErrorCode, 57);
+  EXPECT_EQ(screenRow(1).substr(16, 12), " I/O-glitch-");
+  EXPECT_EQ(screenRow(1).substr(51), counters);
+  EXPECT_EQ(getPoint(404, 3), 12) << "the counter box is whole";
+  EXPECT_TRUE(takeRecordedTones().empty());
 }
 
 TEST_F(ErrorTrapTest, OverflowIsQuietWithAGpsAndClearsTheTerminalMarker) {

@@ -15,7 +15,7 @@ class PlottingTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ASSERT_GT(copyDefaultMapSet(defaultMapSetDirectory()), 0);
+    ASSERT_GT(copyDefaultMapSet(defaultMapSetDirectory()).copied, 0);
     app.myCall = "N0CALL   ";
     app.plist[0].assign("N0CALL    151200 @151200/0000.00N/00000.00W-");
     app.mapView = MapView{35, 106, 64};

@@ -134,3 +134,103 @@ TEST(PtyEndToEndTest, TheProgramInitialisesItsTncSurvivesAPulledDeviceAndOpensIt
   EXPECT_NE(stderrText.find("device lost"), std::string::npos) << stderrText;
   std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// Starts the program with these arguments (and environment additions) on a station directory;
+// its standard error goes to stderr.txt there.
+pid_t startProgram(const std::string& dir, const std::vector<std::string>& args,
+                   const std::vector<std::string>& env = {}) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  freopen("/dev/null", "r", stdin);
+  freopen("/dev/null", "w", stdout);
+  freopen((dir + "/stderr.txt").c_str(), "w", stderr);
+  for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+  std::vector<char*> argv{const_cast<char*>(VEXA_BINARY)};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(VEXA_BINARY, argv.data());
+  _exit(127);
+}
+
+// Waits at most `seconds` for the process to end; its exit status, or -1 (killed then) when it
+// did not end in time or ended on a signal.
+int endedWithin(pid_t pid, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+struct StopCase {
+  const char* name;
+  int signal;
+  bool window;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class StopSignalTest : public ::testing::TestWithParam<StopCase> {};
+
+// A service manager stops the station with a signal: the quit sequence runs without its questions
+// (the beacon answer is the empty one, B E 120), the TNC gets RESTORE.TNC, and the program ends
+// with status 0 at once, headless or in a window (SDL's dummy display here).
+TEST_P(StopSignalTest, TheTncIsGivenBackAndTheProgramEndsCleanly) {
+  const StopCase& c = GetParam();
+  const std::string dir = makeTempDir();
+  writeFileLines(dir + "/CFIG62.VEX", demoConfigLines());
+  writeFileLines(dir + "/RESTORE.TNC", {"My own TNC settings", "MCOM ON", "ECHO ON"});
+  writeFileLines(dir + "/script", {"wait 120"});
+  const std::string link = dir + "/ttyTNC";
+  PtyPeer tnc;
+  ASSERT_TRUE(tnc.open());
+  tnc.linkAs(link);
+  const pid_t pid =
+      c.window ? startProgram(dir, {"--dir", dir, "--tnc", link}, {"SDL_VIDEODRIVER=dummy"})
+               : startProgram(dir, {"--headless", "--realtime", "--dir", dir, "--script",
+                                    dir + "/script", "--tnc", link});
+  ASSERT_GT(pid, 0);
+  std::string received;
+  for (int i = 0; i < 100 && received.find("conv\r") == std::string::npos; ++i) received += tnc.readAll(100);
+  ASSERT_NE(received.find("conv\r"), std::string::npos) << "the TNC was initialised";
+  tnc.write("cmd:");
+
+  kill(pid, c.signal);
+  EXPECT_EQ(endedWithin(pid, 2), 0) << "ended within 2 s with status 0";
+  received += tnc.readAll();
+  const std::string restore = "\x03" "B E 120\rMCOM ON\rECHO ON\rAUTOLF ON\r";
+  ASSERT_GE(received.size(), restore.size());
+  EXPECT_EQ(visible(received.substr(received.size() - restore.size())), visible(restore));
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
+                         ::testing::Values(StopCase{"SIGTERM", SIGTERM, false},
+                                           StopCase{"SIGINT", SIGINT, false},
+                                           StopCase{"SIGHUP", SIGHUP, false},
+                                           StopCase{"SIGTERM_in_a_window", SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stop during the first-run questions ends the program too (nothing to give back yet).
+TEST(PtyEndToEndTest, AStopSignalDuringTheFirstRunQuestionsEndsCleanly) {
+  const std::string dir = makeTempDir();
+  writeFileLines(dir + "/script", {"wait 120"});
+  const pid_t pid = startProgram(dir, {"--headless", "--realtime", "--dir", dir, "--script", dir + "/script"});
+  ASSERT_GT(pid, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(endedWithin(pid, 2), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/CFIG62.VEX")) << "the questions were not answered";
+  std::filesystem::remove_all(dir);
+}

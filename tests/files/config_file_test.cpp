@@ -13,6 +13,7 @@
 
 #include "base/app_state.h"
 #include "platform/console.h"
+#include "base/error_trap.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -389,6 +390,43 @@ TEST_F(ConfigFileTest, WriteReplacesAnOlderFile) {
   withAnswers({"VEX"}, writeConfig);
   EXPECT_EQ(readFileBytes(configPath("CFIG62.VEX")), joinedCrLf(kKnownFile));
   EXPECT_EQ(app.lastErrorCode, 0);
+}
+
+// A save keeps the old file's mode and refuses a read-only file as it refuses any write failure;
+// a file of the operator's that happens to carry a temporary-looking name is never touched.
+TEST_F(ConfigFileTest, SavingKeepsTheModeAndRefusesAReadOnlyFile) {
+  const struct {
+    fs::perms mode;
+    bool refused;
+  } cases[] = {{fs::perms(0444), true}, {fs::perms(0400), true}, {fs::perms(0640), false},
+               {fs::perms(0600), false}};
+  setErrorHandler(errorTrap);
+  for (const auto& c : cases) {
+    const std::string path = configPath("CFIG62.VEX");
+    const std::string own = configPath("CFIG62.VEX.new~");
+    fs::remove(path);
+    writeFileLines(path, {"old settings"});
+    writeFileLines(own, {"the operator's own file"});
+    fs::permissions(path, c.mode);
+    setKnownState();
+    clearScreen();
+    app.lastErrorCode = 0;
+    withAnswers({"VEX"}, writeConfig);
+    const std::string mode = std::to_string(static_cast<int>(c.mode));
+    EXPECT_EQ(fs::status(path).permissions(), c.mode) << mode;
+    if (c.refused) {
+      EXPECT_EQ(readFileBytes(path), "old settings\r\n") << mode;
+      EXPECT_EQ(app.lastErrorCode, 52) << mode;
+      EXPECT_EQ(screenRow(1).substr(59), "\\CFIG62.VEX-Bad#") << mode;
+    } else {
+      EXPECT_EQ(readFileBytes(path), joinedCrLf(kKnownFile)) << mode;
+      EXPECT_EQ(app.lastErrorCode, 0) << mode;
+    }
+    EXPECT_EQ(readFileBytes(own), "the operator's own file\r\n") << mode;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2) << mode << ": no temporary file is left behind";
+  }
 }
 
 // ---- reading ----

@@ -336,7 +336,7 @@ TEST_F(MapListTest, DefaultSetIsCopiedWithoutReplacingWhatIsThere) {
   std::ofstream(source + "/MAPS/USA.MAP") << "39\n98\n";  // LF lines come out CR LF
   writeFileLines(source + "/MAPS/NEW.MAP", {"1", "2"});
   fs::remove(dir + "/MAPLIST.VEX");
-  EXPECT_EQ(copyDefaultMapSet(source), 2);
+  EXPECT_EQ(copyDefaultMapSet(source).copied, 2);
   EXPECT_EQ(readFileBytes(dir + "/MAPLIST.VEX").substr(0, 24), "39.5, default latitude\r\n");
   EXPECT_EQ(readFileBytes(dir + "/MAPS/NEW.MAP"), "1\r\n2\r\n");
   EXPECT_NE(readFileBytes(dir + "/MAPS/USA.MAP"), "39\r\n98\r\n");  // the station's own map stays

@@ -184,7 +184,7 @@ TEST_F(GpsInputTest, AFixClearsTheNewUserMarkAndSetsThePollTime) {
 }
 
 TEST_F(GpsInputTest, TheOwnFixMovesTheOwnStationOnTheMap) {
-  ASSERT_GT(copyDefaultMapSet(defaultMapSetDirectory()), 0);
+  ASSERT_GT(copyDefaultMapSet(defaultMapSetDirectory()).copied, 0);
   app.myCall = "N0CALL   ";
   readMapList();
   app.mapView = MapView{35, 106, 64};

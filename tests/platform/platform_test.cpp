@@ -64,6 +64,8 @@ TEST_F(PlatformTest, TextFilesWriteCrLfAndReadEitherEnding) {
   ASSERT_EQ(writeTextFile("\\T.TXT", {"one", "two"}), 0);
   EXPECT_EQ(readFileBytes(dir + "/T.TXT"), "one\r\ntwo\r\n");
   EXPECT_FALSE(fs::exists(dir + "/T.TXT.new~"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+      << "nothing but the file itself is left";
   std::ofstream(dir + "/u.txt", std::ios::binary) << "a\nb\r\nc";
   std::vector<std::string> lines;
   ASSERT_EQ(readTextFile("U.TXT", lines), 0);

@@ -2,8 +2,10 @@
 // pseudo-terminal, a missing device), the TCP kind against a local server, and the modem-control
 // register.
 #include <arpa/inet.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "base/app_state.h"
+#include "base/error_trap.h"
+#include "base/screen_frame.h"
+#include "base/text.h"
 #include "platform/console.h"
 #include "platform/console_state.h"
 #include "support/test_support.h"
@@ -164,10 +169,14 @@ TEST_F(SerialPortTest, ATerminalHasAModemControlRegisterEvenWithoutModemLines) {
 
 class TcpServer {
  public:
-  TcpServer() {
+  // A server on a free port of the loopback address, or on the given one.
+  explicit TcpServer(int port = 0) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
     listen(listener_, 4);
@@ -244,4 +253,155 @@ TEST_F(SerialPortTest, ATncBehindANetworkServerTalksBothWaysAndIsReconnected) {
     usleep(10000);
   }
   EXPECT_EQ(server.receive(), "conv\r");
+}
+
+namespace {
+
+int linesWith(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+  return n;
+}
+
+// Lets the loopback answer a connection being made, looking at the port as the main loop does.
+void pumpTnc() {
+  for (int i = 0; i < 20; ++i) {
+    bytesWaiting(kTncChannel);
+    usleep(2000);
+  }
+}
+
+}  // namespace
+
+// A network TNC whose server refuses: the reason goes to standard error once, not at every retry,
+// and "open" only once a connection is really made.
+TEST_F(SerialPortTest, ARefusedNetworkTncIsReportedOnceAndOpenOnlyWhenItConnects) {
+  int port = 0;
+  {
+    TcpServer gone;  // a port nobody listens on any more
+    port = gone.port();
+  }
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(portOpen(kTncChannel, "tcp:127.0.0.1:" + std::to_string(port), "9600"), 0);
+  for (int retry = 0; retry < 10; ++retry) {
+    pumpTnc();
+    advanceVirtualClock(kReopenSeconds + 0.1);
+  }
+  pumpTnc();
+  EXPECT_FALSE(portConnected(kTncChannel));
+  EXPECT_EQ(portFault(kTncChannel).reason, "connection refused");
+  EXPECT_GE(errorsOf(57), 5);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(linesWith(said, "Connection refused"), 1) << said;
+  EXPECT_EQ(linesWith(said, "open"), 0) << said;
+
+  testing::internal::CaptureStderr();
+  TcpServer server(port);  // the server comes up
+  advanceVirtualClock(kReopenSeconds + 0.1);
+  pumpTnc();
+  ASSERT_TRUE(server.accept());
+  pumpTnc();
+  EXPECT_TRUE(portConnected(kTncChannel));
+  EXPECT_EQ(portFault(kTncChannel).reason, "");
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "vexa: tcp:127.0.0.1:" + std::to_string(port) + " open again\n");
+}
+
+// Why a port cannot be opened, in the few plain words row 1 shows.
+TEST_F(SerialPortTest, APortThatCannotBeOpenedSaysWhyInPlainWords) {
+  int refused = 0;
+  {
+    TcpServer gone;
+    refused = gone.port();
+  }
+  writeFileLines(dir + "/capture.txt", {"W0DEMO>VEXA:x"});
+  const struct {
+    std::string portText;
+    std::string port;
+    std::string reason;
+  } cases[] = {
+      {dir + "/ttyUSB9", dir + "/ttyUSB9", "not found (unplugged?)"},
+      {dir + "/capture.txt", dir + "/capture.txt", "not a serial device"},
+      {"tcp:127.0.0.1:" + std::to_string(refused), "tcp:127.0.0.1:" + std::to_string(refused),
+       "connection refused"},
+      {"tcp:127.0.0.1", "tcp:127.0.0.1", "needs HOST:PORT"},
+  };
+  testing::internal::CaptureStderr();
+  for (const auto& c : cases) {
+    portOpen(kTncChannel, c.portText, "9600");
+    pumpTnc();
+    EXPECT_TRUE(portDown(kTncChannel)) << c.portText;
+    EXPECT_EQ(portFault(kTncChannel).port, c.port) << c.portText;
+    EXPECT_EQ(portFault(kTncChannel).reason, c.reason) << c.portText;
+  }
+  testing::internal::GetCapturedStderr();
+  portOpen(kTncChannel, "script", "9600");
+  EXPECT_FALSE(portDown(kTncChannel));
+  EXPECT_EQ(portFault(kTncChannel).reason, "");
+}
+
+namespace {
+
+// Opens the far end's terminal as a user that may not: as root, as nobody (root may open anything)
+// with the terminal given to the dialout group; otherwise the owner's own bits are taken away.
+int openAsUserWithoutAccess(const std::string& path) {
+  if (geteuid() != 0) {
+    chmod(path.c_str(), 0060);
+    return portOpen(kTncChannel, path, "9600");
+  }
+  const group* dialout = getgrnam("dialout");
+  if (chown(path.c_str(), 0, dialout ? dialout->gr_gid : 20) != 0) return -1;
+  chmod(path.c_str(), 0660);
+  if (seteuid(65534) != 0) return -1;
+  const int code = portOpen(kTncChannel, path, "9600");
+  if (seteuid(0) != 0) std::abort();
+  return code;
+}
+
+}  // namespace
+
+// A TNC port the user may not open: row 1 names the port and says to join the device's group, left
+// of the counter box, which keeps its countdowns; the digipeat check stays quiet while the port is
+// down; once the port opens the notice goes.
+TEST_F(SerialPortTest, APortTheUserMayNotOpenIsNamedOnRowOneWithTheGroupToJoin) {
+  PtyPeer tnc;
+  ASSERT_TRUE(tnc.open());
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(openAsUserWithoutAccess(tnc.slavePath), 57);
+  const std::string said = testing::internal::GetCapturedStderr();
+  struct stat st {};
+  ASSERT_EQ(stat(tnc.slavePath.c_str(), &st), 0);
+  const std::string groupName = getgrgid(st.st_gid)->gr_name;
+  EXPECT_EQ(portFault(kTncChannel).reason, "join group " + groupName);
+  EXPECT_NE(said.find("Permission denied: the user must be in the device's group " + groupName),
+            std::string::npos) << said;
+
+  setErrorHandler(errorTrap);
+  app.stampDigits = "151200";
+  const float now = clockSeconds();
+  app.beaconDue = now + 45;
+  app.positDue = now + 130;
+  app.lastTransmitTime = now - 13;  // the digipeat check is due
+  app.ownHeardTime = now - 20;
+  errorTrap(57);  // as the failed open reported it
+  drawTopStatus();
+  const std::string expected = tnc.slavePath + ": join group " + groupName;
+  ASSERT_LE(expected.size(), 33u);
+  EXPECT_EQ(screenRow(1).substr(16, 35), fitted(" " + expected, 35));
+  EXPECT_EQ(screenRow(1).substr(51), "At 1200  ToGo:B45 P2m");
+  EXPECT_EQ(getPoint(404, 3), 12) << "the counter box is whole";
+  EXPECT_EQ(getPoint(131, 3), 12) << "the notice has its own box";
+  EXPECT_EQ(screenRow(25), "") << "no digipeat warning for packets that never went out";
+  EXPECT_EQ(statusLineText().substr(0, 11), "     | TNC ");
+
+  chmod(tnc.slavePath.c_str(), 0666);
+  advanceVirtualClock(kReopenSeconds + 0.1);
+  testing::internal::CaptureStderr();
+  bytesWaiting(kTncChannel);
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(portConnected(kTncChannel));
+  drawTopStatus();
+  EXPECT_EQ(screenRow(1).substr(16, 35), std::string(35, ' '));
+  EXPECT_EQ(getPoint(131, 3), 0);
+  EXPECT_EQ(getPoint(404, 3), 12);
 }

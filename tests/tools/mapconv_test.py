@@ -216,6 +216,40 @@ class Labels(unittest.TestCase):
         self.assertEqual(len(labels.place_labels(grid, 40.0, 1024, max_labels=99)), 99)
 
 
+class CommandLine(unittest.TestCase):
+    def test_coordinates_with_a_leading_minus_are_values(self):
+        import mapconv
+        cases = [
+            (["convert", "H.MAP", "--osm", "h.osm", "--bbox", "-98.5,29.0,-96.5,31.0"],
+             "bbox", [-98.5, 29.0, -96.5, 31.0]),
+            (["convert", "H.MAP", "--osm", "h.osm", "--bbox=-98.5,29,-96.5,31"],
+             "bbox", [-98.5, 29.0, -96.5, 31.0]),
+            (["convert", "H.MAP", "--osm", "h.osm", "--centre", "-33.9,-.5", "--range", "60"],
+             "centre", [-33.9, -0.5]),
+            (["preview", "H.MAP", "--view", "-33.9,-151.2,64", "--out", "h.png"],
+             "view", [-33.9, -151.2, 64.0]),
+        ]
+        for argv, option, expected in cases:
+            with self.subTest(" ".join(argv)):
+                self.assertEqual(getattr(mapconv.parse_args(argv), option), expected)
+
+
+class Preview(unittest.TestCase):
+    def test_labels_are_printed_in_the_programs_own_font(self):
+        import preview
+        font = preview.load_font()
+        self.assertIsNotNone(font, "a font is found even without the console fonts")
+        self.assertEqual(font, preview.program_font())
+        scr = preview.Screen()
+        scr.text(1, 1, "VEXA")
+        for i, ch in enumerate("VEXA"):
+            drawn = bytes(sum(0x80 >> b for b in range(8) if scr.px[r * 640 + i * 8 + b])
+                          for r in range(14))
+            self.assertEqual(drawn, font[ch], ch)
+        empty_box = bytes(0xFF if r in (3, 10) else 0x81 if 3 < r < 10 else 0 for r in range(14))
+        self.assertNotEqual(font["V"], empty_box)
+
+
 @unittest.skipUnless(HAVE_GDAL and HAVE_NUMPY, "needs python3-gdal and python3-numpy")
 class Convert(unittest.TestCase):
     def setUp(self):

@@ -234,7 +234,29 @@ def cmd_defaults(a):
     return 0
 
 
-def main(argv=None):
+# Options whose value is a list of coordinates, which may start with a minus (west and south are
+# negative): "--bbox -98.5,29.0,-96.5,31.0" is read as "--bbox=-98.5,29.0,-96.5,31.0", since
+# argparse would take the value for an option of its own.
+COORDINATE_OPTIONS = ("--bbox", "--centre", "--view")
+
+
+def _join_coordinate_values(argv):
+    out = []
+    i = 0
+    while i < len(argv):
+        arg = argv[i]
+        value = argv[i + 1] if i + 1 < len(argv) else ""
+        if arg in COORDINATE_OPTIONS and len(value) > 1 and value[0] == "-" \
+                and (value[1].isdigit() or value[1] == "."):
+            out.append(f"{arg}={value}")
+            i += 2
+        else:
+            out.append(arg)
+            i += 1
+    return out
+
+
+def parse_args(argv=None):
     p = argparse.ArgumentParser(prog="mapconv", description=__doc__.split("\n")[0])
     sub = p.add_subparsers(dest="cmd", required=True)
 
@@ -295,9 +317,14 @@ def main(argv=None):
     v.add_argument("--out", required=True, help="PNG file to write")
     v.set_defaults(func=cmd_preview)
 
-    a = p.parse_args(argv)
+    a = p.parse_args(_join_coordinate_values(sys.argv[1:] if argv is None else list(argv)))
     if a.cmd == "preview" and not (a.map or a.maplist):
         p.error("preview needs a map file or --maplist")
+    return a
+
+
+def main(argv=None):
+    a = parse_args(argv)
     return a.func(a)
 
 

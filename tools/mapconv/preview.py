@@ -7,6 +7,7 @@ Used by mapconv.py preview and by the converter's tests; it needs only the stand
 import gzip
 import math
 import os
+import re
 import struct
 import zlib
 
@@ -14,11 +15,44 @@ W, H = 640, 350
 PALETTE = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
            (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
            (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+# Second choice, when the program's own table is not beside this tool: the console fonts.
 FONT_PATHS = ["/usr/share/consolefonts/Lat15-VGA14.psf.gz",
               "/usr/share/consolefonts/Uni2-VGA14.psf.gz"]
 
 
-def load_font():
+def _program_font_source():
+    """The program's own character set, font_data.cpp (written by tools/make_font.py)."""
+    for folder, dirs, files in os.walk(REPO):
+        dirs[:] = sorted(d for d in dirs if not d.startswith((".", "build"))
+                         and d not in ("data", "docs", "tests", "tools"))
+        if "font_data.cpp" in files:
+            return os.path.join(folder, "font_data.cpp")
+    return None
+
+
+def program_font():
+    """8 x 14 glyphs {char: 14 row bytes} of the program's own screen font (code page 437), or
+    None when its source is not found."""
+    path = _program_font_source()
+    if not path:
+        return None
+    text = open(path, encoding="ascii", errors="replace").read()
+    start = text.find("kFont8x14[256][14] = {")
+    end = text.find("};", start)
+    if start < 0 or end < 0:
+        return None
+    rows = re.findall(r"\{((?:\s*0x[0-9A-Fa-f]{2}\s*,?){14})\}", text[start:end])
+    if len(rows) != 256:
+        return None
+    table = {}
+    for code in range(32, 256):
+        glyph = bytes(int(v, 16) for v in re.findall(r"0x([0-9A-Fa-f]{2})", rows[code]))
+        table.setdefault(bytes([code]).decode("cp437"), glyph)
+    return table
+
+
+def console_font():
     """8 x 14 glyphs {char: 14 row bytes} from a console font, or None when there is none."""
     for path in FONT_PATHS:
         if not os.path.exists(path):
@@ -46,6 +80,12 @@ def load_font():
         if size == 14:
             return table
     return None
+
+
+def load_font():
+    """The font labels are printed in: the program's own, else a console font, else None (labels
+    are then drawn as boxes)."""
+    return program_font() or console_font()
 
 
 class Screen:
