@@ -170,7 +170,7 @@ void enterMessage() {
 }
 
 void sendMessages() {
-  const bool keyX = app.lastKey == "X";
+  const bool keyX = sendingAtOnce();
   const bool keyT = app.lastKey == "T";
   if (!(app.transmitEnabled || keyX || keyT)) return;
   const bool forced = keyX || (keyT && app.messageScreenShown);
