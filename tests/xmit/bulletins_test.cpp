@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/key_dispatcher.h"
+#include "app/main_loop.h"
 #include "base/app_state.h"
 #include "base/station_lists.h"
 #include "nav/time_stamp.h"
@@ -67,6 +68,20 @@ TEST_F(BulletinsTest, BulletinsSortByTagAndASenderResendingReplacesItsEntry) {
                          }));
   EXPECT_EQ(app.inCount, 0);
   EXPECT_EQ(scriptOutput(1), "");  // bulletins are never answered
+
+  // Until B is pressed the housekeeping pass calls attention to them, at most every 10 s.
+  app.newBulletin = true;
+  app.beaconDue = app.positDue = 90000;
+  app.queriesToSend = 0;
+  housekeepingPass();
+  EXPECT_EQ(screenRow(1).substr(17, 25), " NEW BULLETIN! CK B-PAGE ");
+  const auto tones = takeRecordedTones();
+  ASSERT_GE(tones.size(), 2u);
+  EXPECT_EQ(tones[tones.size() - 2].hertz, 200);
+  EXPECT_EQ(tones.back().hertz, 700);
+  advanceVirtualClock(5.5);
+  housekeepingPass();
+  EXPECT_TRUE(takeRecordedTones().empty());
 
   // The B screen: a blank line before each new sender; Alt-E erases the list.
   dispatchKey("B");
@@ -154,6 +169,12 @@ TEST_F(BulletinsTest, MailRingKeepsOtherStationsTrafficOnceWithoutAcks) {
   processMonitorLine("TEST3>VEXA:TEST4    :note 22");
   EXPECT_EQ(screenRow(23), "EST3>EST4:note 22");
   EXPECT_EQ(screenRow(1), "CD-9>Z-15:ssids");
+
+  // A message for the window takes the screen from the MAIL reading.
+  processMonitorLine("TEST5>VEXA:N0CALL   :hi{1");
+  EXPECT_EQ(app.currentScreen, "mail");
+  EXPECT_EQ(screenRow(2), "");
+  EXPECT_EQ(screenRow(23), "Fm TEST5    :hi");
 
   // ZeroMem empties it.
   zeroLists();

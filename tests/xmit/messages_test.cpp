@@ -265,6 +265,15 @@ TEST_F(MessagesTest, QueriesPullLinesForwardAndMidnightRebases) {
   EXPECT_FLOAT_EQ(app.outNextSend[2], now + 10 + 4);
   rebaseMessageTimes();
   EXPECT_EQ(app.outNextSend[1], app.outInterval[1]);
+
+  // A message to the station beginning "?VE" is a directed query: the own reports after 5 s.
+  app.beaconDue = app.positDue = clockSeconds() + 500;
+  sent();
+  const float heard = clockSeconds();
+  processMonitorLine("TEST1>VEXA:N0CALL   :?VEXA?{3");
+  EXPECT_NEAR(app.beaconDue, heard + 5, 0.06);
+  EXPECT_EQ(app.positDue, app.beaconDue);
+  EXPECT_EQ(sent(), ":TEST1    :ack3\r");
 }
 
 // ---- the S command ----
