@@ -24,7 +24,9 @@
 #include "packets/list_screens.h"
 #include "platform/console.h"
 #include "tnc/tnc_control.h"
+#include "xmit/bulletins.h"
 #include "xmit/digi_paths.h"
+#include "xmit/messages.h"
 #include "xmit/transmit_scheduler.h"
 
 namespace {
@@ -94,6 +96,17 @@ void helpKey() {
   if (key == "O" && was == "MAP") openHelpWindow();
 }
 
+// E and K act on the message window while it is shown; Alt-E on the BULLETINS screen.
+void eraseOutgoingKey() {
+  if (app.messageScreenShown) eraseOutgoing(false);
+}
+void killIncomingKey() {
+  if (app.messageScreenShown) killIncoming();
+}
+void eraseBulletinsKey() {
+  if (app.currentScreen == "BLTNS") eraseBulletins();
+}
+
 // ---- the key tables ----
 
 const KeyEntry kPlainKeys[] = {
@@ -132,24 +145,24 @@ const KeyEntry kPlainKeys[] = {
     {'J', justSymbolsKey},
     {'#', redrawKeepingOverlaysKey},
     {'*', redrawKeepingOverlaysKey},
-    {'B', [] { showNotYetBuilt("the bulletins screen"); }},
-    {'E', [] { showNotYetBuilt("removing answered messages"); }},
-    {'K', [] { showNotYetBuilt("the message lines"); }},
     {'N', [] { showNotYetBuilt("the weather stations"); }},
-    {'R', [] { showNotYetBuilt("reading mail"); }},
-    {'S', [] { showNotYetBuilt("sending messages"); }},
-    {'T', [] { showNotYetBuilt("sending messages"); }},
+    {'S', enterMessage},
+    {'T', transmitMessagesNow},
+    {'E', eraseOutgoingKey},
+    {'K', killIncomingKey},
+    {'R', showMail},
+    {'B', showBulletins},
 };
 
 const KeyEntry kExtendedKeys[] = {
     {scan::kAlt['S' - 'A'], setupMenu},
     {scan::kAlt['A' - 'A'], [] { showNotYetBuilt("the DX calls list"); }},
-    {scan::kAlt['E' - 'A'], [] { showNotYetBuilt("erasing bulletins"); }},
     {scan::kAlt['F' - 'A'], [] { showNotYetBuilt("the DX-spot filter"); }},
     {scan::kF5, [] { showNotYetBuilt("the DF unit"); }},
     {scan::kAlt['B' - 'A'], [] { enterBeaconText(); }},
     {scan::kAlt['G' - 'A'], gridReportKey},
     {scan::kAlt['I' - 'A'], specialModeKey},
+    {scan::kAlt['E' - 'A'], eraseBulletinsKey},
     {scan::kPgUp, [] { if (!pageKey(-1)) zoomOutKey(); }},
     {scan::kPgDn, [] { if (!pageKey(+1)) zoomInKey(); }},
     {scan::kCtrlPgUp, zoomOutFarKey},
@@ -228,14 +241,5 @@ void keyHandler() {
     app.heldNotice.clear();
   }
 
-  if (app.newBulletin && std::fabs(clockSeconds() - app.bulletinAlertTime) > 10) {
-    printAt(1, 18, " NEW BULLETIN! CK B-PAGE ");
-    drawLine(132, 0, 346, static_cast<int>(14 * app.verticalScale), 13, LineShape::Box);
-    if (!app.beepsOff) {
-      playTone(200, 3);
-      playTone(700, 3);
-      playTone(1500, 3);
-    }
-    app.bulletinAlertTime = clockSeconds();
-  }
+  newBulletinAlert(true);
 }

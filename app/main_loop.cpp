@@ -29,6 +29,7 @@
 #include "tnc/tnc_line.h"
 #include "tnc/transmission_notice.h"
 #include "wx/weather_station.h"
+#include "xmit/bulletins.h"
 #include "xmit/objects.h"
 #include "xmit/transmit_scheduler.h"
 
@@ -91,7 +92,10 @@ void housekeepingPass() {
 
   // Hourly tick: row 0 of the heard log holds the hour at which each column began.
   const int hour = static_cast<int>(clockSeconds() / 3600) % 24;
-  if (hour != app.heardLog[app.heardHour][0]) advanceHeardHour();
+  if (hour != app.heardLog[app.heardHour][0]) {
+    advanceHeardHour();
+    mailTimeTick();
+  }
 
   if (app.alarmPending) {
     for (int i = 0; i < 10; ++i) {
@@ -112,6 +116,7 @@ void housekeepingPass() {
 
   transmitStep();
   drawTopStatus();
+  newBulletinAlert(false);
 
   if (app.queriesToSend > 0 && app.tncPresent) {
     announceTransmission();

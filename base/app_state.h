@@ -20,10 +20,14 @@ constexpr int kHeardHours = 26;          // heard-log hour columns 0..25
 constexpr int kHeardRows = 80;           // heard-log station rows 0..79
 constexpr int kObjectSlots = 80;         // own-object schedule, indexes 0..79
 constexpr int kOutgoingSlots = 11;       // outgoing messages 0..10
+constexpr int kOutgoingQueued = 9;       // outgoing lines 1..9; a full queue refuses a new line
 constexpr int kIncomingSlots = 23;       // incoming messages 0..22
+constexpr int kMessageWindowRows = 22;   // incoming + outgoing lines; a full window rejects a message
 constexpr int kViewRingSlots = 25;       // raw line ring 0..24 (21 slots used)
 constexpr int kBulletinSlots = 25;       // bulletin lines 0..24
+constexpr int kBulletinsKept = 23;       // bulletins 1..23, sorted; a full list drops its last entry
 constexpr int kMailSlots = 25;           // mail ring 0..24
+constexpr int kMailRingUsed = 23;        // mail ring 1..23; a new entry overwrites the oldest
 constexpr int kTrackSlots = 200;         // track history / snapshot 0..199; a full history drops index 0
 constexpr int kPathSlots = 14;           // digipeater paths 0..13 (1..13 used)
 constexpr int kPresetViews = 11;         // preset views 0..10 (1, 3, 5, 7, 9 used)
@@ -102,6 +106,20 @@ struct AppState {
   float ownHeardTime = 0;       // clock s; an own packet last heard digipeated
   bool ownObjectsExist = false; // own objects in the P-list (top status line "O")
   int pendingMessages = 0;      // outgoing messages waiting (top status line "M")
+
+  // ---- messages, bulletins and mail (xmit/) ----
+  std::array<std::string, kOutgoingSlots> outMsgs;   // outgoing lines 1..outCount: addressee (9) + ":" + text + "{" + number
+  std::array<float, kOutgoingSlots> outNextSend{};   // clock s at which each outgoing line is due
+  std::array<float, kOutgoingSlots> outInterval{};   // s; each line's repeat interval (new: 8), capped at maxBeaconPeriod
+  int outCount = 0;                                  // outgoing lines in use, at most kOutgoingQueued
+  int msgNumber = 0;                                 // number of the last message built: 1..9, then 1 again
+  std::array<std::string, kIncomingSlots> inMsgs;    // incoming lines 1..inCount: sender (9) + ":" + text
+  std::array<int, kIncomingSlots> dupeCount{};       // duplicates heard of each incoming line
+  int inCount = 0;                                   // incoming lines in use, at most 22 - outCount
+  std::array<Record80, kBulletinSlots> bulletinList; // bulletins 1..bulletinCount in text order; 24 scratch
+  int bulletinCount = 0;                             // bulletins in use, at most kBulletinsKept
+  std::array<Record80, kMailSlots> mailRing;         // traffic of other stations and hourly ticks, 1..23
+  int mailIndex = 0;                                 // last MAIL entry written; 0 = empty
 
   // ---- modes and switches (flag line) ----
   bool logEnabled = false;           // beacon log written (off while no log is written at all)

@@ -204,6 +204,8 @@ void zeroLists() {
     app.specialMark[i] = 0;
   }
   app.plistCount = 0;
+  for (int i = 1; i <= kMailRingUsed; ++i) app.mailRing[i] = Record80();
+  app.mailIndex = 0;
   app.alarmIndex = -1;
   app.trackedIndex = -1;
   app.hookedIndex = -1;

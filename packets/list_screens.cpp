@@ -100,10 +100,9 @@ int heldCount(int count) { return std::clamp(count, 0, kListSlots - 1); }
 // The screen row of list index `index` on a page starting at pageStart (row 6 = the page start).
 int listRow(int index, int pageStart) { return index - pageStart + kFirstListRow; }
 
-// The bottom message window of the message screens takes the rows from 24 minus its line count
-// down to 23 while it is shown. Its line counts belong to the message handling, which is not
-// built yet; until then the window holds no rows.
-int messageWindowLines() { return 0; }
+// The bottom message window takes the rows from 24 minus its line count down to 23 while it is
+// shown.
+int messageWindowLines() { return app.inCount + app.outCount; }
 bool rowInMessageWindow(int row) {
   return app.messageScreenShown && row >= 24 - messageWindowLines() && row <= 23;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/app_state.h"
+#include "base/message_form.h"
 #include "base/screen_frame.h"
 #include "base/station_lists.h"
 #include "base/text.h"
@@ -141,7 +142,8 @@ void dispatchPacket(MonitorLine& m) {
     }
   }
 
-  if (m.tenthChar == ':') {
+  // A message: ":" as information character 10, or today's form (":" as characters 1 and 11).
+  if (m.tenthChar == ':' || (app.modernForms && isTodaysMessage(infoField(m)))) {
     app.lineTag = "Msg:";
     receiveMessage(m);
     return;
@@ -316,7 +318,10 @@ int parseMonitorHeader(MonitorLine& m) {
   if (acceptedDestination(m.destPrefix)) accept = 1;
   if (app.modernForms && modernDestination(destinationCall(m), info)) accept = 1;
   if (app.specialMode)
-    accept = (destination == "SPCL" || upperCase(midText(info, 10, 4)) == ":ACK") ? 1 : 0;
+    accept = (destination == "SPCL" || upperCase(midText(info, 10, 4)) == ":ACK" ||
+              (app.modernForms && upperCase(midText(info, 11, 4)) == ":ACK"))
+                 ? 1
+                 : 0;
   if (!app.beaconsShown) accept = 1;
 
   // Weather-station strings relayed by radio.

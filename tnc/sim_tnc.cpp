@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "base/app_state.h"
+#include "base/message_form.h"
 #include "base/text.h"
 #include "platform/console.h"
 #include "platform/serial.h"
@@ -47,31 +48,35 @@ void appendLog(const std::string& text) {
   appendTextFile(kSimLogFile, {timeText() + " " + text});
 }
 
-// A message from the program to another station (ADDRESSEE:text{N) gets its "ack" back.
+// A message from the program to another station (ADDRESSEE:text{N, or :ADDRESSEE:text{N in
+// today's form) gets its "ack" back, in the form the message came in.
 void scheduleAcknowledgement(SimTnc& sim, const TncFrame& frame) {
-  const std::string& info = frame.info;
-  if (info.size() < 11 || info[9] != ':') return;
-  const std::string addressee = trimBoth(info.substr(0, 9));
+  const std::string_view field = olderLayout(frame.info, true);
+  if (field.size() < 11 || !isOlderMessage(field)) return;
+  const std::string addressee = trimBoth(field.substr(0, kAddresseeWidth));
   const std::string myCall = tncSetting(sim.tnc, "MYCALL");
   if (addressee.empty() || addressee.rfind("BLN", 0) == 0 || addressee == myCall) return;
-  const std::string text = upperCase(info.substr(10));
-  if (text.rfind("ACK", 0) == 0 || text.rfind("REJ", 0) == 0) return;
-  const size_t brace = info.rfind('{');
-  if (brace == std::string::npos || brace + 1 >= info.size() || brace < 10) return;
+  const std::string_view text = field.substr(10);
+  const std::string word = upperCase(text.substr(0, 3));
+  std::string acked;
+  if ((word == "ACK" || word == "REJ") && acknowledgedNumber(text.substr(3), acked)) return;
+  const MessageNumber number = messageNumber(text);
+  if (!number.present()) return;
   TncFrame answer;
   answer.source = addressee;
   answer.destination = frame.destination;
   answer.digipeaters = frame.digipeaters;
-  answer.info = fitted(myCall, 9) + ":ack" + info.substr(brace + 1);
+  answer.info = messageOnAir(fitted(myCall, kAddresseeWidth) + ":ack" + number.number,
+                             isTodaysMessage(frame.info));
   sim.scheduled.push_back({sim.now + kSimAckSeconds, monitorText(answer, answer.digipeaters.empty() ? 0 : 1)});
 }
 
-// "SENDER#N" of a message (ADDRESSEE:text{N) in an information field; "" for other packets.
+// "SENDER#N" of a message (either form) in an information field; "" for other packets.
 std::string messageKey(const std::string& sender, const std::string& info) {
-  if (info.size() < 11 || info[9] != ':') return "";
-  const size_t brace = info.rfind('{');
-  if (brace == std::string::npos || brace < 10 || brace + 1 >= info.size()) return "";
-  return sender + "#" + info.substr(brace + 1);
+  const std::string_view field = olderLayout(info, true);
+  if (field.size() < 11 || !isOlderMessage(field)) return "";
+  const MessageNumber number = messageNumber(field.substr(10));
+  return number.present() ? sender + "#" + number.number : "";
 }
 
 // Whether a traffic line is a message to the own call that the program has acknowledged already.
@@ -80,7 +85,9 @@ bool alreadyAcknowledged(const SimTnc& sim, const std::string& line) {
   const size_t colon = line.find(':');
   if (gt == std::string::npos || colon == std::string::npos || colon < gt) return false;
   const std::string info = line.substr(colon + 1);
-  if (info.size() < 11 || trimBoth(info.substr(0, 9)) != tncSetting(sim.tnc, "MYCALL")) return false;
+  const std::string_view field = olderLayout(info, true);
+  if (field.size() < 11 || trimBoth(field.substr(0, kAddresseeWidth)) != tncSetting(sim.tnc, "MYCALL"))
+    return false;
   const std::string key = messageKey(line.substr(0, gt), info);
   for (const std::string& a : sim.acknowledged) {
     if (a == key) return true;
@@ -88,10 +95,13 @@ bool alreadyAcknowledged(const SimTnc& sim, const std::string& line) {
   return false;
 }
 
-// The program's acknowledgement (ADDRESSEE:ackN) of a message it received.
+// The program's acknowledgement (ADDRESSEE:ackN, either form) of a message it received.
 void noteAcknowledgement(SimTnc& sim, const std::string& info) {
-  if (info.size() < 14 || info[9] != ':' || upperCase(info.substr(10, 3)) != "ACK") return;
-  sim.acknowledged.push_back(trimBoth(info.substr(0, 9)) + "#" + info.substr(13));
+  const std::string_view field = olderLayout(info, true);
+  if (field.size() < 14 || !isOlderMessage(field) || upperCase(field.substr(10, 3)) != "ACK") return;
+  std::string number;
+  if (!acknowledgedNumber(field.substr(13), number) || number.empty()) return;
+  sim.acknowledged.push_back(trimBoth(field.substr(0, kAddresseeWidth)) + "#" + number);
   if (sim.acknowledged.size() > 100) sim.acknowledged.erase(sim.acknowledged.begin());
 }
 

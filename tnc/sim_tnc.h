@@ -1,10 +1,10 @@
 // The simulated TNC (port text "sim"): the TNC-2-style interpreter with a make-believe radio behind
 // it. Every transmitted packet is logged and, unless "sim:noecho", heard back a moment later through
-// the first digipeater of the path; messages to other stations are acknowledged by them unless
-// "sim:noreply"; in monitor mode it plays the lines of a traffic file (TRAFFIC.SIM in the station
-// directory, or "sim:traffic=NAME") at their pace, over and over, leaving out the messages to the
-// own station that the program has acknowledged. Driven by the platform's channel table, which
-// reaches it through the operations installSimTnc hands down.
+// the first digipeater of the path; messages to other stations (in either form) are acknowledged by
+// them in the form they were sent in, unless "sim:noreply"; in monitor mode it plays the lines of a
+// traffic file (TRAFFIC.SIM in the station directory, or "sim:traffic=NAME") at their pace, over
+// and over, leaving out the messages to the own station that the program has acknowledged. Driven
+// by the platform's channel table, which reaches it through the operations installSimTnc hands down.
 #pragma once
 
 #include <string>

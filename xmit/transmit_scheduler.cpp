@@ -68,7 +68,7 @@ void transmitStep() {
     app.objectsDue = clockSeconds() + 600;
     app.ownObjectsExist = false;
     for (int i = 1; i <= app.plistCount; ++i) transmitObject(i, colChar(app.plist[i], 18));
-    sendPendingMessages();
+    sendMessages();
   }
   app.lastKey.clear();
 }

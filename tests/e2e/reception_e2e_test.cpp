@@ -68,7 +68,8 @@ TEST_F(ReceptionE2eTest, TrafficSampleShowsOnEveryListScreen) {
   const std::vector<std::string> dumps = screenDumps(result.output);
   ASSERT_EQ(dumps.size(), 8u) << result.output;
 
-  // ALL: every new beacon once, in order of receipt, from row 7 (slot 0 holds none); 17 records.
+  // ALL: every new beacon once and the message to the station, in order of receipt, from row 7
+  // (slot 0 holds none); 18 records.
   const std::string& all = dumps[0];
   EXPECT_EQ(dumpRow(all, 2), padded("", 3) + " ALL BEACONS, SHOWN AT TIME OF FIRST RECEIPT");
   EXPECT_EQ(dumpRow(all, 4), "STATION   RECVED BEACON TEXT");
@@ -76,8 +77,9 @@ TEST_F(ReceptionE2eTest, TrafficSampleShowsOnEveryListScreen) {
   EXPECT_EQ(dumpRow(all, 7), "TEST1     151200 Home of test1");
   EXPECT_EQ(dumpRow(all, 8), "TEST2     151200 >status text of test2");
   EXPECT_EQ(dumpRow(all, 9), "TEST3     151200 >mobile status");
-  EXPECT_EQ(dumpRow(all, 10), "TEST4     151200 >status 4");
-  EXPECT_EQ(dumpRow(all, 22), "TEST16    151200 >status 16");
+  EXPECT_EQ(dumpRow(all, 10), "TEST2     :hello there");
+  EXPECT_EQ(dumpRow(all, 11), "TEST4     151200 >status 4");
+  EXPECT_EQ(dumpRow(all, 22), "TEST15    151200 >status 15");
 
   // LATEST: the own record, then one row per station at index + 6; dropped lines are absent.
   const std::string& latest = dumps[1];

@@ -130,15 +130,8 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
     const char* keys;
     const char* what;
   } cases[] = {
-      {"key B\n", "the bulletins screen"},
-      {"key E\n", "removing answered messages"},
-      {"key K\n", "the message lines"},
       {"key N\n", "the weather stations"},
-      {"key R\n", "reading mail"},
-      {"key S\n", "sending messages"},
-      {"key T\n", "sending messages"},
       {"key Alt-A\n", "the DX calls list"},
-      {"key Alt-E\n", "erasing bulletins"},
       {"key Alt-F\n", "the DX-spot filter"},
       {"key F5\n", "the DF unit"},
       {"key F\nkey A\n", "appending a backup"},

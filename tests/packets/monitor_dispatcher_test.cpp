@@ -78,6 +78,7 @@ TEST_F(DispatcherTest, HeaderAcceptAndDropRules) {
       {"TEST1>VEXA:hello", spcl, 0, "To?", "TEST1     ", "VE"},
       {"TEST1>VEXA:TEST2    :ack12", spcl, 1, "To?", "TEST1     ", "VE"},
       {"TEST1>XYZ:TEST2    :AcK12", spcl, 1, "To?", "TEST1     ", "XY"},
+      {"TEST1>XYZ::TEST2    :ack12", spcl, 1, "To?", "TEST1     ", "XY"},  // today's form
       {"TEST1>XYZ:hello", [] { app.specialMode = true; app.beaconsShown = false; }, 1, "To?",
        "TEST1     ", "XY"},
       {"TEST1>DIGI1>VEXA:hello", aea, 1, "To?", "TEST1     ", "VE"},
@@ -152,6 +153,7 @@ TEST_F(DispatcherTest, RoutingTagsEveryKindOfLine) {
   const RouteCase cases[] = {
       {"TEST1>VEXA:Hello world", "New:", 1, 1, 0},
       {"TEST1>VEXA:TEST2    :hello there{1", "Msg:", 1, 0, 0},
+      {"TEST1>VEXA::TEST2    :see !3512.34N/10643.21W-{1", "Msg:", 1, 0, 0},  // today's form
       {"$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K", "LN2:", 0, 0, 0},
       {"TEST1>GPS:$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M", "GGA:", 1, 0, 1},
       {"TEST1>VEXA:?VEXA? query", "VEX:", 1, 0, 0},

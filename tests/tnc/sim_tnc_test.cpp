@@ -141,6 +141,30 @@ TEST_F(SimTncTest, NoEchoKeepsTheRadioQuietAndMessagesGetTheirAck) {
   EXPECT_EQ(lines[0], "W0DEMO>VEXA,RELAY*,WIDE:N0VEXA   :ack7");
 }
 
+TEST_F(SimTncTest, MessagesInEitherFormAreAckedInTheirOwnForm) {
+  const struct {
+    const char* sent;
+    const char* heard;  // "" = no answer
+  } cases[] = {
+      {"W0DEMO   :older form{7", "W0DEMO>VEXA,RELAY*,WIDE:N0VEXA   :ack7"},
+      {":W0DEMO   :today's form{12", "W0DEMO>VEXA,RELAY*,WIDE::N0VEXA   :ack12"},
+      {":W0DEMO   :reply-ack{MM}AA", "W0DEMO>VEXA,RELAY*,WIDE::N0VEXA   :ackMM"},
+      {":BLN1     :no ack for bulletins{8", ""},
+      {":K0ROAM-9 :ack3", ""},
+      {":K0ROAM-9 :no number", ""},
+  };
+  ASSERT_EQ(portOpen(kTncChannel, "sim:noecho", "9600"), 0);
+  setUpTnc();
+  for (const auto& c : cases) {
+    sendToTnc(c.sent);
+    const auto lines = linesDuring(6);
+    ASSERT_EQ(lines.size(), std::string(c.heard).empty() ? 0u : 1u) << c.sent;
+    if (!lines.empty()) {
+      EXPECT_EQ(lines[0], c.heard);
+    }
+  }
+}
+
 TEST_F(SimTncTest, TrafficIsPlayedAtItsPaceWithTokensAndLoops) {
   writeFileLines(dir + "/TRAFFIC.SIM", {
       "# comment",
@@ -173,8 +197,8 @@ TEST_F(SimTncTest, TrafficIsPlayedAtItsPaceWithTokensAndLoops) {
   EXPECT_EQ(heard[3].second.substr(0, 12), "W0DEMO>VEXA:");  // and round again
   EXPECT_NEAR(heard[3].first, 12, 0.2);
 
-  // Once the program acknowledges the message, it is not sent again.
-  sendToTnc("W0DEMO   :ack1");
+  // Once the program acknowledges the message (in either form), it is not sent again.
+  sendToTnc(":W0DEMO   :ack1");
   for (const auto& line : linesDuring(30)) EXPECT_EQ(line.find(":Hi{1"), std::string::npos) << line;
 }
 
