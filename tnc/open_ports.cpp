@@ -6,10 +6,12 @@
 #include "base/screen_frame.h"
 #include "platform/console.h"
 #include "platform/serial.h"
+#include "tnc/kiss_tnc.h"
 #include "tnc/sim_tnc.h"
 
 void openPorts() {
   installSimTnc();
+  installKissTnc();
   app.savedView = app.mapView;
   // A TNC port named on the command line means a TNC is there (or, for NONE, that none is).
   const std::string port = tncPortText(app.tncPort);

@@ -268,16 +268,20 @@ std::string simTake(SimTnc& sim) {
   return out;
 }
 
-SimTnc* simTncOn(int channel) { return static_cast<SimTnc*>(simulatedPortOn(channel)); }
+SimTnc* simTncOn(int channel) {
+  return portKind(channel) == PortKind::Sim ? static_cast<SimTnc*>(portPeerOn(channel)) : nullptr;
+}
 
 void installSimTnc() {
-  installSimulatedPort(SimulatedPort{
-      [](std::string_view options, std::string& error) -> void* {
-        SimTnc* sim = new SimTnc();
-        simStart(*sim, options, error);
-        return sim;
-      },
-      [](void* peer, std::string_view bytes) { simWrite(*static_cast<SimTnc*>(peer), bytes); },
-      [](void* peer) { return simTake(*static_cast<SimTnc*>(peer)); },
-      [](void* peer) { delete static_cast<SimTnc*>(peer); }});
+  installPortPeer(PeerKind::Simulated,
+                  PortPeer{[](int, std::string_view portText, std::string& error) -> void* {
+                             SimTnc* sim = new SimTnc();
+                             // The options follow "sim:".
+                             simStart(*sim, portText.size() > 4 ? portText.substr(4) : std::string_view(), error);
+                             return sim;
+                           },
+                           [](void* peer, std::string_view bytes) { simWrite(*static_cast<SimTnc*>(peer), bytes); },
+                           [](void*, std::string_view) {},
+                           [](void* peer) { return simTake(*static_cast<SimTnc*>(peer)); },
+                           [](void* peer) { delete static_cast<SimTnc*>(peer); }});
 }

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/console_state.h"
 #include "platform/serial.h"
+#include "tnc/kiss_tnc.h"
 #include "tnc/sim_tnc.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,7 @@ void HeadlessTest::SetUp() {
     options.headless = true;
     startPlatform(options);
     installSimTnc();
+    installKissTnc();
     installStationHooks();
     started = true;
   }
