@@ -109,7 +109,14 @@ void lose(SerialPort& p, const std::string& reason) {
   raiseError(57);
 }
 
-// One open attempt of a Device or Tcp port. Returns 0 or 57.
+// A device open, a connection made: a port that had failed says so once.
+void opened(SerialPort& p) {
+  if (p.lost) std::fprintf(stderr, "vexa: %s open again\n", label(p).c_str());
+  p.lost = false;
+  p.lastReason.clear();
+}
+
+// One open attempt of a port with a descriptor. Returns 0 or 57.
 int attemptOpen(SerialPort& p) {
   std::string error;
   p.lastAttempt = clockSeconds();
@@ -125,9 +132,7 @@ int attemptOpen(SerialPort& p) {
     lose(p, error);
     return 57;
   }
-  if (p.lost) std::fprintf(stderr, "vexa: %s open again\n", label(p).c_str());
-  p.lost = false;
-  p.lastReason.clear();
+  if (!p.connecting) opened(p);
   watchDescriptor(p.fd, true);
   return 0;
 }
@@ -154,6 +159,7 @@ bool ready(SerialPort& p) {
     return false;
   }
   p.connecting = false;
+  opened(p);
   if (isKiss(p)) p.linkUp = true;
   std::string queued;
   queued.swap(p.pendingOut);
