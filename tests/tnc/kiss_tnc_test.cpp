@@ -15,6 +15,7 @@
 
 #include "base/app_state.h"
 #include "base/screen_frame.h"
+#include "files/config_file.h"
 #include "platform/console.h"
 #include "support/test_support.h"
 #include "tnc/ax25_frame.h"
@@ -270,4 +271,53 @@ TEST_F(KissTncTest, ATextModePortThatHearsKissNamesThePortTextToUse) {
   nextLine();
   EXPECT_EQ(screenRow(1).substr(0, 51),
             "TNC speaks KISS? Use kisstcp:127.0.0.1:" + std::to_string(server.port()));
+}
+
+TEST_F(KissTncTest, TheConfiguredPortTextOpensAKissTncAtStartUp) {
+  TcpServer server;
+  const std::string text = "kisstcp:127.0.0.1:" + std::to_string(server.port());
+  writeFileLines(dir + "/CFIG62.VEX", stationConfigLines(text));
+  app.configFileName = "\\CFIG62.VEX";
+  readConfig();
+  EXPECT_EQ(app.tncPort, text);
+  app.tncIsAea = true;  // whatever the file says, the KISS TNC speaks as a TAPR-style one
+  openPorts();
+  EXPECT_EQ(portKind(kTncChannel), PortKind::KissTcp);
+  EXPECT_FALSE(app.tncIsAea);
+  ASSERT_TRUE(server.accept());
+  const KissTnc* kiss = kissTncOn(kTncChannel);
+  ASSERT_NE(kiss, nullptr);
+  EXPECT_EQ(tncSetting(kiss->tnc, "MYCALL"), "N0CALL");
+  EXPECT_EQ(tncSetting(kiss->tnc, "UNPROTO"), "VEXA VIA RELAY");
+  EXPECT_FALSE(kiss->tnc.commandMode);
+}
+
+TEST_F(KissTncTest, SetupTTakesAnyPortText) {
+  TcpServer server;
+  app.tncPort = "sim:noecho";
+  app.transmitEnabled = true;
+  ASSERT_EQ(portOpen(kTncChannel, app.tncPort, "9600"), 0);
+  const std::string text = "kisstcp:127.0.0.1:" + std::to_string(server.port());
+  typeLine(text);
+  setupTnc();
+  EXPECT_EQ(app.tncPort, text);
+  EXPECT_EQ(portKind(kTncChannel), PortKind::KissTcp);
+  ASSERT_TRUE(server.accept());
+  EXPECT_EQ(tncSetting(kissTncOn(kTncChannel)->tnc, "MYCALL"), "N0VEXA") << "initialised on the new port";
+  EXPECT_FALSE(kissTncOn(kTncChannel)->tnc.commandMode);
+
+  // Enter keeps the port and initialises the TNC again.
+  sendToTnc("\x03");
+  typeLine("");
+  setupTnc();
+  EXPECT_EQ(app.tncPort, text);
+  EXPECT_EQ(portKind(kTncChannel), PortKind::KissTcp);
+  EXPECT_FALSE(kissTncOn(kTncChannel)->tnc.commandMode);
+
+  typeLine("none");
+  setupTnc();
+  EXPECT_FALSE(app.tncPresent);
+  EXPECT_FALSE(app.transmitEnabled);
+  EXPECT_EQ(app.tncPort, "NONE");
+  EXPECT_EQ(portKind(kTncChannel), PortKind::None);
 }
