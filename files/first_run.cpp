@@ -33,7 +33,9 @@ std::string askAtColumn(const std::string& question, int column) {
 
 // Whether a port text names a TNC over the network (no speed to set) or a KISS TNC (driven as a
 // TAPR-style TNC by the program's own KISS TNC).
-bool isNetworkPort(const std::string& upper) { return upper.rfind("TCP:", 0) == 0 || upper.rfind("KISSTCP:", 0) == 0; }
+bool isNetworkPort(const std::string& upper) {
+  return upper.rfind("TCP:", 0) == 0 || upper.rfind("KISSTCP:", 0) == 0;
+}
 bool isKissPort(const std::string& upper) { return upper.rfind("KISS", 0) == 0; }
 
 // TNC port, speed, band and model. Besides 1, 2 and N the port question takes any port text as

@@ -62,11 +62,11 @@ void writeModemControl(int channel, int bits);
 // its link with writeLinkBytes.
 struct PortPeer {
   // Opens the peer of a channel; `portText` as the operator wrote it. A problem goes in `error`.
-  void* (*open)(int channel, std::string_view portText, std::string& error);
-  void (*write)(void* peer, std::string_view bytes);     // bytes from the program
-  void (*received)(void* peer, std::string_view bytes);  // bytes from the link (KISS kinds)
-  std::string (*take)(void* peer);  // bytes the peer has for the program (never waits)
-  void (*close)(void* peer);
+  void* (*open)(int channel, std::string_view portText, std::string& error) = nullptr;
+  void (*write)(void* peer, std::string_view bytes) = nullptr;     // bytes from the program
+  void (*received)(void* peer, std::string_view bytes) = nullptr;  // bytes from the link (KISS kinds)
+  std::string (*take)(void* peer) = nullptr;  // bytes the peer has for the program (never waits)
+  void (*close)(void* peer) = nullptr;
 };
 enum class PeerKind { Simulated, Kiss };
 void installPortPeer(PeerKind kind, const PortPeer& operations);

@@ -64,7 +64,9 @@ std::string upperText(std::string s) {
 
 bool isKiss(const SerialPort& p) { return p.kind == PortKind::KissDevice || p.kind == PortKind::KissTcp; }
 bool usesSocket(const SerialPort& p) { return p.kind == PortKind::Tcp || p.kind == PortKind::KissTcp; }
-bool usesDescriptor(const SerialPort& p) { return usesSocket(p) || p.kind == PortKind::Device || p.kind == PortKind::KissDevice; }
+bool usesDescriptor(const SerialPort& p) {
+  return usesSocket(p) || p.kind == PortKind::Device || p.kind == PortKind::KissDevice;
+}
 
 // The port as the operator wrote it, for messages.
 std::string label(const SerialPort& p) {
@@ -384,7 +386,9 @@ void setComDevice(int number, const std::string& device) {
   if (number >= 0 && number < 10) gComDevices[number] = device;
 }
 
-void installPortPeer(PeerKind kind, const PortPeer& operations) { gPeers[static_cast<int>(kind)] = operations; }
+void installPortPeer(PeerKind kind, const PortPeer& operations) {
+  gPeers[static_cast<int>(kind)] = operations;
+}
 
 void* portPeerOn(int channel) { return port(channel).peer; }
 

@@ -128,16 +128,15 @@ KissTnc* kissTncOn(int channel) {
 }
 
 void installKissTnc() {
-  installPortPeer(PeerKind::Kiss,
-                  PortPeer{[](int channel, std::string_view, std::string&) -> void* {
-                             KissTnc* kiss = new KissTnc();
-                             kissStart(*kiss, channel);
-                             return kiss;
-                           },
-                           [](void* peer, std::string_view bytes) { kissWrite(*static_cast<KissTnc*>(peer), bytes); },
-                           [](void* peer, std::string_view bytes) {
-                             kissReceived(*static_cast<KissTnc*>(peer), bytes);
-                           },
-                           [](void* peer) { return kissTake(*static_cast<KissTnc*>(peer)); },
-                           [](void* peer) { delete static_cast<KissTnc*>(peer); }});
+  PortPeer peer{};
+  peer.open = [](int channel, std::string_view, std::string&) -> void* {
+    KissTnc* kiss = new KissTnc();
+    kissStart(*kiss, channel);
+    return kiss;
+  };
+  peer.write = [](void* kiss, std::string_view bytes) { kissWrite(*static_cast<KissTnc*>(kiss), bytes); };
+  peer.received = [](void* kiss, std::string_view bytes) { kissReceived(*static_cast<KissTnc*>(kiss), bytes); };
+  peer.take = [](void* kiss) { return kissTake(*static_cast<KissTnc*>(kiss)); };
+  peer.close = [](void* kiss) { delete static_cast<KissTnc*>(kiss); };
+  installPortPeer(PeerKind::Kiss, peer);
 }

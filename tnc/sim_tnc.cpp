@@ -273,15 +273,16 @@ SimTnc* simTncOn(int channel) {
 }
 
 void installSimTnc() {
-  installPortPeer(PeerKind::Simulated,
-                  PortPeer{[](int, std::string_view portText, std::string& error) -> void* {
-                             SimTnc* sim = new SimTnc();
-                             // The options follow "sim:".
-                             simStart(*sim, portText.size() > 4 ? portText.substr(4) : std::string_view(), error);
-                             return sim;
-                           },
-                           [](void* peer, std::string_view bytes) { simWrite(*static_cast<SimTnc*>(peer), bytes); },
-                           [](void*, std::string_view) {},
-                           [](void* peer) { return simTake(*static_cast<SimTnc*>(peer)); },
-                           [](void* peer) { delete static_cast<SimTnc*>(peer); }});
+  PortPeer peer{};
+  peer.open = [](int, std::string_view portText, std::string& error) -> void* {
+    SimTnc* sim = new SimTnc();
+    // The options follow "sim:".
+    simStart(*sim, portText.size() > 4 ? portText.substr(4) : std::string_view(), error);
+    return sim;
+  };
+  peer.write = [](void* sim, std::string_view bytes) { simWrite(*static_cast<SimTnc*>(sim), bytes); };
+  peer.received = [](void*, std::string_view) {};  // no link behind the make-believe radio
+  peer.take = [](void* sim) { return simTake(*static_cast<SimTnc*>(sim)); };
+  peer.close = [](void* sim) { delete static_cast<SimTnc*>(sim); };
+  installPortPeer(PeerKind::Simulated, peer);
 }
