@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -320,4 +321,39 @@ TEST_F(KissTncTest, SetupTTakesAnyPortText) {
   EXPECT_FALSE(app.transmitEnabled);
   EXPECT_EQ(app.tncPort, "NONE");
   EXPECT_EQ(portKind(kTncChannel), PortKind::None);
+}
+
+TEST_F(KissTncTest, GarbageFromTheRadioGivesOnlyWholeMonitorLines) {
+  KissTnc kiss;
+  kissStart(kiss, kTncChannel);
+  kissWrite(kiss, "K\r");  // converse mode: heard lines come out at once
+  kissTake(kiss);
+  std::mt19937 random(20);
+  const std::string good = frameOf({"K0ROAM-9", "VEXA", {"RELAY", "WIDE2-2"}, "@151200/3857.40N/09513.50W>x"});
+  std::string output;
+  for (int i = 0; i < 3000; ++i) {
+    std::string bytes = good;
+    // Mutations of a real frame, and plain noise with FEND and FESC bytes in it.
+    const int flips = static_cast<int>(random() % 4);
+    for (int f = 0; f < flips; ++f) bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+    if (random() % 5 == 0) bytes = bytes.substr(0, random() % bytes.size());
+    if (random() % 7 == 0) {
+      bytes.clear();
+      for (int n = static_cast<int>(random() % 400); n > 0; --n)
+        bytes += static_cast<char>(random() % 3 == 0 ? 0xC0 + random() % 28 : random() % 256);
+    }
+    kissReceived(kiss, bytes);
+    output += kissTake(kiss);
+  }
+  EXPECT_GT(kiss.framesHeard, 100);
+  EXPECT_GT(kiss.framesRefused, 100);
+  size_t start = 0, lines = 0;
+  for (size_t end; (end = output.find("\r\n", start)) != std::string::npos; start = end + 2, ++lines) {
+    const std::string line = output.substr(start, end - start);
+    const size_t gt = line.find('>');
+    EXPECT_TRUE(gt >= 1 && gt <= 9 && line.find(':', gt) != std::string::npos) << line;
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+  }
+  EXPECT_EQ(start, output.size()) << "every line ends in CR LF";
+  EXPECT_EQ(lines, static_cast<size_t>(kiss.framesHeard));
 }
