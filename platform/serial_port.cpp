@@ -33,7 +33,7 @@ struct SerialPort {
   float lastAttempt = 0;          // clock of the last open attempt
   std::string lastReason;         // the fault last reported on standard error
   float retryPause = 0;           // s before the next attempt of a KISS link; 0 while it works
-  bool linkUp = false;            // a KISS link carried bytes since it was last opened
+  bool linkUp = false;            // a KISS link has been up since its last failure
   const PortPeer* peerOps = nullptr;  // the simulated or KISS TNC in front of the program
   void* peer = nullptr;
   std::string buffer;             // received bytes not yet taken
@@ -210,9 +210,14 @@ std::string kissTcpTarget(const std::string& text) {
   return colon + 1 == t.size() ? t + port.substr(1) : t;
 }
 
-// At the program's end every device gets its settings from before the open back.
+// At the program's end every device gets its settings from before the open back, and every peer
+// is closed (a KISS TNC names the packets it could not send).
 void closeAll() {
-  for (SerialPort& p : gPorts) closeDescriptor(p);
+  for (SerialPort& p : gPorts) {
+    closeDescriptor(p);
+    if (p.peer) p.peerOps->close(p.peer);
+    p.peer = nullptr;
+  }
 }
 
 }  // namespace
@@ -280,9 +285,9 @@ int portOpen(int channel, const std::string& portText, const std::string& baud) 
     p.kind = PortKind::KissDevice;
     std::string device = text.substr(5);
     const size_t colon = device.rfind(':');
-    const std::string speed = colon == std::string::npos ? "" : device.substr(colon + 1);
-    if (!speed.empty() && speed.find_first_not_of("0123456789") == std::string::npos) {
-      p.baud = speed;
+    const std::string speed = colon == std::string::npos ? "x" : device.substr(colon + 1);
+    if (speed.find_first_not_of("0123456789") == std::string::npos) {  // ":BAUD", or a bare ":"
+      if (!speed.empty()) p.baud = speed;
       device.erase(colon);
     }
     p.target = comDevicePath(device);

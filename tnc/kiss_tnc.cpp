@@ -3,7 +3,6 @@
 // from the link are decoded into monitor lines. The channel table calls it through installKissTnc.
 #include "tnc/kiss_tnc.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "platform/console.h"
@@ -121,6 +120,11 @@ std::string kissTake(KissTnc& kiss) {
   return out;
 }
 
+void kissStop(KissTnc& kiss) {
+  for (const KissHeldFrame& frame : kiss.held) giveUp(kiss, frame, "the port was closed");
+  kiss.held.clear();
+}
+
 KissTnc* kissTncOn(int channel) {
   const PortKind kind = portKind(channel);
   if (kind != PortKind::KissDevice && kind != PortKind::KissTcp) return nullptr;
@@ -137,6 +141,9 @@ void installKissTnc() {
   peer.write = [](void* kiss, std::string_view bytes) { kissWrite(*static_cast<KissTnc*>(kiss), bytes); };
   peer.received = [](void* kiss, std::string_view bytes) { kissReceived(*static_cast<KissTnc*>(kiss), bytes); };
   peer.take = [](void* kiss) { return kissTake(*static_cast<KissTnc*>(kiss)); };
-  peer.close = [](void* kiss) { delete static_cast<KissTnc*>(kiss); };
+  peer.close = [](void* kiss) {
+    kissStop(*static_cast<KissTnc*>(kiss));
+    delete static_cast<KissTnc*>(kiss);
+  };
   installPortPeer(PeerKind::Kiss, peer);
 }

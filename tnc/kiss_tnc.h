@@ -50,6 +50,9 @@ void kissReceived(KissTnc& kiss, std::string_view bytes);
 // Sends held frames when the link is up, gives up old ones, updates the row-1 notices and returns
 // the bytes the TNC has for the program. Called on every fill of the channel; never waits.
 std::string kissTake(KissTnc& kiss);
+// The port closes (the program ends, SETUP T chose another): frames still held are reported as
+// not sent.
+void kissStop(KissTnc& kiss);
 // The KISS TNC open on a channel, or null.
 KissTnc* kissTncOn(int channel);
 // Makes "kiss:" and "kisstcp:" port texts open a KISS TNC (start-up and tests, before the ports open).

@@ -242,6 +242,7 @@ TEST_F(KissTncTest, PortTextsOfKissTncs) {
       {"kisstcp:::1", PortKind::KissTcp, "kisstcp:[::1]:8001"},
       {"kisstcp:tnc.local:", PortKind::KissTcp, "kisstcp:tnc.local:8001"},
       {"kiss:/dev/no-such-tnc:1200", PortKind::KissDevice, "kiss:/dev/no-such-tnc"},
+      {"kiss:/dev/no-such-tnc:", PortKind::KissDevice, "kiss:/dev/no-such-tnc"},
       {"kiss:COM2:", PortKind::KissDevice, "kiss:/dev/ttyS1"},
       {"kiss:COM2:4800", PortKind::KissDevice, "kiss:/dev/ttyS1"},
       {"Kiss:ttyACM7", PortKind::KissDevice, "kiss:/dev/ttyACM7"},
@@ -356,4 +357,20 @@ TEST_F(KissTncTest, GarbageFromTheRadioGivesOnlyWholeMonitorLines) {
   }
   EXPECT_EQ(start, output.size()) << "every line ends in CR LF";
   EXPECT_EQ(lines, static_cast<size_t>(kiss.framesHeard));
+}
+
+TEST_F(KissTncTest, PacketsStillHeldWhenThePortClosesAreNamed) {
+  TcpServer server;
+  const int port = server.port();
+  server.stopListening();
+  portOpen(kTncChannel, "kisstcp:127.0.0.1:" + std::to_string(port), "9600");
+  initTnc();
+  sendToTnc(">never sent");
+  testing::internal::CaptureStderr();
+  portClose(kTncChannel);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("kisstcp:127.0.0.1:" + std::to_string(port) +
+                        ": packet not sent (the port was closed): N0VEXA>VEXA,RELAY,WIDE2-2:>never sent"),
+            std::string::npos)
+      << errors;
 }
