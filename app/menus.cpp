@@ -116,7 +116,7 @@ const Menu kGpsMenu{"GPS OPTIONS",
 
 const MenuItem kSetupItems[] = {
     {'B', [] { toggle(app.beepsOff); }},
-    {'T', [] { initTnc(); }},
+    {'T', [] { setupTnc(); }},
     {'P', [] { enterAuxPeriods(); }},
     {'V', [] { toggle(app.screenSaverEnabled); }},
     {'W', setWideAlias},

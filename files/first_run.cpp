@@ -31,10 +31,21 @@ std::string askAtColumn(const std::string& question, int column) {
   return app.lastInput;
 }
 
-// TNC port, speed, band and model.
+// Whether a port text names a TNC over the network (no speed to set) or a KISS TNC (driven as a
+// TAPR-style TNC by the program's own KISS TNC).
+bool isNetworkPort(const std::string& upper) {
+  return upper.rfind("TCP:", 0) == 0 || upper.rfind("KISSTCP:", 0) == 0;
+}
+bool isKissPort(const std::string& upper) { return upper.rfind("KISS", 0) == 0; }
+
+// TNC port, speed, band and model. Besides 1, 2 and N the port question takes any port text as
+// typed: a device path, "tcp:HOST:PORT", "kiss:DEVICE[:BAUD]" or "kisstcp:HOST[:PORT]".
 void askTnc() {
-  const std::string port = upperCase(askInPromptBox("COM(1), COM(2), or (N)one for TNC (1)"));
-  if (port == "N") {
+  std::string answer = askInPromptBox("COM(1), COM(2), or (N)one for TNC (1)");
+  while (!answer.empty() && answer.back() == ' ') answer.pop_back();
+  while (!answer.empty() && answer.front() == ' ') answer.erase(0, 1);
+  const std::string port = upperCase(answer);
+  if (port == "N" || port == "NONE") {
     app.tncPresent = false;
     app.tncPort = "NONE";
     app.transmitEnabled = false;
@@ -42,12 +53,16 @@ void askTnc() {
   }
   app.tncPresent = true;
   if (port == "2") app.tncPort = "COM2:";
-  const std::string baud = askInPromptBox("TNC baud rate (9600)");
-  if (!baud.empty()) app.tncBaud = baud;
+  else if (port.size() > 1) app.tncPort = answer;
+  if (!isNetworkPort(port)) {
+    const std::string baud = askInPromptBox("TNC baud rate (9600)");
+    if (!baud.empty()) app.tncBaud = baud;
+  }
   if (beginsWith(upperCase(askInPromptBox("Band HF or VHF (VHF)")), 'H')) {
     app.hfMode = true;
     app.unprotoPath = "NONE";
   }
+  if (isKissPort(port)) return;
   const std::string model = upperCase(askInPromptBox("Type of TNC (AEA, KAM or TAPR)"));
   if (beginsWith(model, 'A')) app.tncIsAea = true;
   if (beginsWith(model, 'K')) app.tncIsKam = true;

@@ -13,17 +13,29 @@ constexpr int kTncBufferSize = 2048;
 constexpr int kAuxBufferSize = 1024;
 constexpr float kReopenSeconds = 3;  // a failed device is tried again at most this often
 
-enum class PortKind { None, Script, Device, Tcp, Sim };
+// A KISS link that went away is tried again after a pause that starts here and doubles up to the
+// longest; a working link sets it back.
+constexpr float kKissFirstRetrySeconds = 1;
+constexpr float kKissLongestRetrySeconds = 5;
+constexpr int kKissDefaultTcpPort = 8001;
+
+// Device, Tcp: the TNC's text on a serial device or a TCP connection. KissDevice, KissTcp: a KISS
+// TNC there, with the KISS TNC of the TNC layer (a peer, below) between it and the program.
+enum class PortKind { None, Script, Device, Tcp, Sim, KissDevice, KissTcp };
 
 // Opens a channel on a port text: "COM1:"/"COM2:" (mapped to devices), a device path, "tcp:HOST:PORT",
-// "sim" (the simulated TNC, options "sim:noecho", "sim:noreply", "sim:traffic=FILE"), "script" (the
+// "kiss:DEVICE[:BAUD]" (a KISS TNC on a serial device, DEVICE as above, BAUD else the given speed),
+// "kisstcp:HOST[:PORT]" (a KISS TNC over TCP, port kKissDefaultTcpPort when none is given), "sim"
+// (the simulated TNC, options "sim:noecho", "sim:noreply", "sim:traffic=FILE"), "script" (the
 // script's loopback port) or "NONE"; in a script run each channel is the script's port unless
 // the --tnc (--aux) option named another. A device that cannot be opened reports 57 and is retried
-// every kReopenSeconds. Start-up (openPorts) calls it once per channel. Returns 0 or an error code.
+// every kReopenSeconds (a KISS link after its growing pause). Start-up (openPorts) calls it once
+// per channel. Returns 0 or an error code.
 int portOpen(int channel, const std::string& portText, const std::string& baud);
 void portClose(int channel);
 PortKind portKind(int channel);
-// Whether the channel's device is open now (false while a failed device waits to be reopened).
+// Whether the channel's device is open now (false while a failed device waits to be reopened or a
+// TCP connection is being made). For the KISS kinds: whether the link to the KISS TNC is up.
 bool portConnected(int channel);
 // Whether the channel is a device or network port that is not open now (it failed and waits to
 // be reopened, or its connection is still being made).
@@ -36,6 +48,8 @@ struct PortFault {
   std::string reason;
 };
 PortFault portFault(int channel);
+// The port text of the channel's device as messages name it ("kisstcp:127.0.0.1:8001").
+std::string portLabel(int channel);
 
 // Bytes waiting in the channel's receive buffer. Every call first moves what the device has into
 // the buffer (an overflow reports 69 and keeps the newest bytes) and retries a failed device when its
@@ -52,17 +66,26 @@ void writeBytes(int channel, std::string_view bytes);
 int readModemControl(int channel);
 void writeModemControl(int channel, int bits);
 
-// The simulated TNC ("sim" port texts) is program code above this layer; it installs its
-// operations here once (start-up, tests) and the channel table drives it like a device.
-struct SimulatedPort {
-  void* (*open)(std::string_view options, std::string& error);  // options after "sim:"
-  void (*write)(void* peer, std::string_view bytes);             // bytes from the program
-  std::string (*take)(void* peer);  // bytes the peer sent since the last take (never waits)
-  void (*close)(void* peer);
+// A TNC that is program code above this layer installs its operations here once (start-up,
+// tests), and the channel table drives it like a device: the simulated TNC for "sim" port texts,
+// and the KISS TNC in front of the link of the KISS kinds. The table moves the link's bytes to the
+// peer (received) and the peer's bytes to the program (take) on every fill; the peer writes to
+// its link with writeLinkBytes.
+struct PortPeer {
+  // Opens the peer of a channel; `portText` as the operator wrote it. A problem goes in `error`.
+  void* (*open)(int channel, std::string_view portText, std::string& error) = nullptr;
+  void (*write)(void* peer, std::string_view bytes) = nullptr;     // bytes from the program
+  void (*received)(void* peer, std::string_view bytes) = nullptr;  // bytes from the link (KISS kinds)
+  std::string (*take)(void* peer) = nullptr;  // bytes the peer has for the program (never waits)
+  void (*close)(void* peer) = nullptr;
 };
-void installSimulatedPort(const SimulatedPort& operations);
-// The simulated TNC open on a channel, or null.
-void* simulatedPortOn(int channel);
+enum class PeerKind { Simulated, Kiss };
+void installPortPeer(PeerKind kind, const PortPeer& operations);
+// The peer open on a channel (the simulated or the KISS TNC), or null.
+void* portPeerOn(int channel);
+// Writes bytes to the link of a KISS kind channel; false (nothing written) while the link is down
+// or a connection is being made, and when the link fails during the write. Called by the peer.
+bool writeLinkBytes(int channel, std::string_view bytes);
 
 // Port texts given on the command line: --tnc and --aux replace the configured TNC and second
 // port texts; --com1/--com2 name the devices behind "COM1:" and "COM2:" (else $VEXA_COM1/$VEXA_COM2,

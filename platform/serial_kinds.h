@@ -26,7 +26,7 @@ bool deviceSetModemControl(int fd, int bits);
 
 // Starts a connection to "HOST:PORT" without waiting; the descriptor is usable for writing only
 // once tcpConnected says so. Returns -1 with a reason when the address is bad or refused at once.
-int tcpStart(const std::string& hostPort, PortError& error);
+int tcpStart(const std::string& hostPort, PortError& error);  // error.detail: "HOST:PORT: why"
 // 1 connected, 0 still connecting, -1 failed (reason in `error`). Never waits.
 int tcpConnected(int fd, const std::string& hostPort, PortError& error);
 // The plain words for a socket error (ECONNREFUSED: "connection refused").

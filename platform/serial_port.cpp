@@ -1,6 +1,7 @@
-// The channel table: one record per port (kind, descriptor or simulated TNC, receive buffer,
-// modem-control register), the port-text rules, the receive buffers with their overflow rule, the
-// fault rule (report 57, close, reopen at most every kReopenSeconds) and the second-port line reader.
+// The channel table: one record per port (kind, descriptor, the peer of the simulated and KISS
+// kinds, receive buffer, modem-control register), the port-text rules, the receive buffers with
+// their overflow rule, the fault rule (report 57, close, reopen at most every kReopenSeconds, a KISS
+// link after a growing pause) and the second-port line reader.
 // Private state of the serial layer; everything reaches it through serial.h.
 #include "platform/serial.h"
 
@@ -32,14 +33,17 @@ struct SerialPort {
   float lastAttempt = 0;          // clock of the last open attempt
   std::string lastReason;         // the fault last reported on standard error
   std::string fault;              // that fault in plain words for the screen; "" while open
-  void* sim = nullptr;            // the simulated TNC (Sim), run through gSimulated
+  float retryPause = 0;           // s before the next attempt of a KISS link; 0 while it works
+  bool linkUp = false;            // a KISS link has been up since its last failure
+  const PortPeer* peerOps = nullptr;  // the simulated or KISS TNC in front of the program
+  void* peer = nullptr;
   std::string buffer;             // received bytes not yet taken
   size_t capacity = kTncBufferSize;
   int modemControl = 3;           // DTR and RTS as last set (the register of ports without lines)
 };
 
 SerialPort gPorts[3];
-SimulatedPort gSimulated;       // the simulated TNC's operations, installed by the TNC layer
+PortPeer gPeers[2];             // the simulated and the KISS TNC, installed by the TNC layer
 std::string gTncOverride;
 std::string gAuxOverride;
 std::string gComDevices[10];
@@ -59,11 +63,27 @@ std::string upperText(std::string s) {
   return s;
 }
 
+bool isKiss(const SerialPort& p) { return p.kind == PortKind::KissDevice || p.kind == PortKind::KissTcp; }
+bool usesSocket(const SerialPort& p) { return p.kind == PortKind::Tcp || p.kind == PortKind::KissTcp; }
+bool usesDescriptor(const SerialPort& p) {
+  return usesSocket(p) || p.kind == PortKind::Device || p.kind == PortKind::KissDevice;
+}
+
+// The port text's kind as the operator wrote it ("tcp:", "kisstcp:", "kiss:"; "" for a device).
+std::string kindPrefix(const SerialPort& p) {
+  switch (p.kind) {
+    case PortKind::Tcp: return "tcp:";
+    case PortKind::KissTcp: return "kisstcp:";
+    case PortKind::KissDevice: return "kiss:";
+    default: return "";
+  }
+}
+
 // The port as the operator wrote it, for messages.
-std::string label(const SerialPort& p) { return (p.kind == PortKind::Tcp ? "tcp:" : "") + p.target; }
+std::string label(const SerialPort& p) { return kindPrefix(p) + p.target; }
 
 PortError lostError(const SerialPort& p) {
-  if (p.kind == PortKind::Tcp) return {label(p) + ": connection lost", "connection lost"};
+  if (usesSocket(p)) return {label(p) + ": connection lost", "connection lost"};
   return {label(p) + ": device lost", "device lost (unplugged?)"};
 }
 
@@ -83,13 +103,21 @@ void closeDescriptor(SerialPort& p) {
   p.pendingOut.clear();
 }
 
-// The device failed: closed now, tried again later, reported to the error handler as 57.
+// The device failed: closed now, tried again later, reported to the error handler as 57. A KISS
+// link reports only the first failure of a run and waits longer after each failed attempt.
 void lose(SerialPort& p, const PortError& error) {
   closeDescriptor(p);
   p.lost = true;
   p.lastAttempt = clockSeconds();
   p.fault = error.plain;
   note(p, error.detail);
+  if (isKiss(p)) {
+    if (p.linkUp) p.retryPause = 0;
+    p.linkUp = false;
+    const bool first = p.retryPause == 0;
+    p.retryPause = first ? kKissFirstRetrySeconds : std::min(2 * p.retryPause, kKissLongestRetrySeconds);
+    if (!first) return;
+  }
   raiseError(57);
 }
 
@@ -101,13 +129,14 @@ void opened(SerialPort& p) {
   p.fault.clear();
 }
 
-// One open attempt of a Device or Tcp port. Returns 0 or 57. A connection only being made is
+// One open attempt of a port with a descriptor. Returns 0 or 57. A connection only being made is
 // not open yet: ready() sees it through.
 int attemptOpen(SerialPort& p) {
   PortError error;
   p.lastAttempt = clockSeconds();
-  if (p.kind == PortKind::Tcp) {
+  if (usesSocket(p)) {
     p.fd = tcpStart(p.target, error);
+    if (p.fd < 0) error.detail = kindPrefix(p) + error.detail;
     p.connecting = p.fd >= 0;
     p.connectStart = clockSeconds();
   } else {
@@ -118,7 +147,7 @@ int attemptOpen(SerialPort& p) {
     return 57;
   }
   watchDescriptor(p.fd, true);
-  if (p.kind == PortKind::Device) {
+  if (!p.connecting) {
     opened(p);
     if (!error.detail.empty()) note(p, error.detail);  // opened, but at another speed
   }
@@ -126,10 +155,11 @@ int attemptOpen(SerialPort& p) {
 }
 
 bool retryDue(const SerialPort& p) {
-  return p.lost && std::fabs(clockSeconds() - p.lastAttempt) >= kReopenSeconds;
+  const float pause = isKiss(p) ? p.retryPause : kReopenSeconds;
+  return p.lost && std::fabs(clockSeconds() - p.lastAttempt) >= pause;
 }
 
-// A Device or Tcp port usable for reading and writing now (reopened when its time has come).
+// A port with a descriptor usable for reading and writing now (reopened when its time has come).
 bool ready(SerialPort& p) {
   if (p.fd < 0 && retryDue(p)) attemptOpen(p);
   if (p.fd < 0) return false;
@@ -137,6 +167,7 @@ bool ready(SerialPort& p) {
   PortError error;
   const int state = tcpConnected(p.fd, p.target, error);
   if (state < 0) {
+    error.detail = kindPrefix(p) + error.detail;
     lose(p, error);
     return false;
   }
@@ -147,6 +178,7 @@ bool ready(SerialPort& p) {
   }
   p.connecting = false;
   opened(p);
+  if (isKiss(p)) p.linkUp = true;
   std::string queued;
   queued.swap(p.pendingOut);
   if (!queued.empty() && !writeDescriptor(p.fd, queued, true)) {
@@ -163,12 +195,17 @@ void fill(int channel) {
   std::string incoming;
   // In a script run the script's bytes for the channel join whatever else the port receives.
   if (p.kind == PortKind::Script || scriptRunActive()) incoming.swap(scriptInput(channel));
-  if (p.kind == PortKind::Device || p.kind == PortKind::Tcp) {
-    if (ready(p) && drainDescriptor(p.fd, incoming, kDrainLimit) == DrainResult::Lost)
-      lose(p, lostError(p));
-  } else if (p.kind == PortKind::Sim) {
-    incoming += gSimulated.take(p.sim);
+  if (usesDescriptor(p)) {
+    // A KISS link's bytes go to the KISS TNC, never to the program.
+    std::string linkBytes;
+    std::string& into = p.peer ? linkBytes : incoming;
+    if (ready(p)) {
+      if (isKiss(p)) p.linkUp = true;
+      if (drainDescriptor(p.fd, into, kDrainLimit) == DrainResult::Lost) lose(p, lostError(p));
+    }
+    if (p.peer && !linkBytes.empty()) p.peerOps->received(p.peer, linkBytes);
   }
+  if (p.peer) incoming += p.peerOps->take(p.peer);
   if (incoming.empty()) return;
   p.buffer += incoming;
   if (p.buffer.size() > p.capacity) {
@@ -177,9 +214,26 @@ void fill(int channel) {
   }
 }
 
-// At the program's end every device gets its settings from before the open back.
+// "HOST:PORT" of a KISS TCP port text, the port kKissDefaultTcpPort when none is given: "host",
+// "host:8001", "[::1]", "[::1]:8001", a bare IPv6 address.
+std::string kissTcpTarget(const std::string& text) {
+  const std::string t = trimmed(text);
+  const std::string port = ":" + std::to_string(kKissDefaultTcpPort);
+  if (!t.empty() && t[0] == '[') return t.find("]:") != std::string::npos ? t : t + port;
+  const size_t colon = t.find(':');
+  if (colon == std::string::npos) return t + port;
+  if (t.find(':', colon + 1) != std::string::npos) return "[" + t + "]" + port;  // IPv6
+  return colon + 1 == t.size() ? t + port.substr(1) : t;
+}
+
+// At the program's end every device gets its settings from before the open back, and every peer
+// is closed (a KISS TNC names the packets it could not send).
 void closeAll() {
-  for (SerialPort& p : gPorts) closeDescriptor(p);
+  for (SerialPort& p : gPorts) {
+    closeDescriptor(p);
+    if (p.peer) p.peerOps->close(p.peer);
+    p.peer = nullptr;
+  }
 }
 
 }  // namespace
@@ -226,12 +280,35 @@ int portOpen(int channel, const std::string& portText, const std::string& baud) 
     p.kind = PortKind::Script;
     return 0;
   }
-  if (u.rfind("SIM", 0) == 0 && (u.size() == 3 || u[3] == ':') && gSimulated.open) {
-    p.kind = PortKind::Sim;
+  const auto openPeer = [&](PeerKind kind) {
+    p.peerOps = &gPeers[static_cast<int>(kind)];
     std::string error;
-    p.sim = gSimulated.open(u.size() > 4 ? std::string_view(text).substr(4) : std::string_view(), error);
+    p.peer = p.peerOps->open(channel, text, error);
     if (!error.empty()) note(p, error);
+  };
+  if (u.rfind("SIM", 0) == 0 && (u.size() == 3 || u[3] == ':') && gPeers[0].open) {
+    p.kind = PortKind::Sim;
+    openPeer(PeerKind::Simulated);
     return 0;
+  }
+  if (u.rfind("KISSTCP:", 0) == 0 && gPeers[1].open) {
+    p.kind = PortKind::KissTcp;
+    p.target = kissTcpTarget(text.substr(8));
+    openPeer(PeerKind::Kiss);
+    return attemptOpen(p);
+  }
+  if (u.rfind("KISS:", 0) == 0 && gPeers[1].open) {
+    p.kind = PortKind::KissDevice;
+    std::string device = text.substr(5);
+    const size_t colon = device.rfind(':');
+    const std::string speed = colon == std::string::npos ? "x" : device.substr(colon + 1);
+    if (speed.find_first_not_of("0123456789") == std::string::npos) {  // ":BAUD", or a bare ":"
+      if (!speed.empty()) p.baud = speed;
+      device.erase(colon);
+    }
+    p.target = comDevicePath(device);
+    openPeer(PeerKind::Kiss);
+    return attemptOpen(p);
   }
   if (u.rfind("TCP:", 0) == 0) {
     p.kind = PortKind::Tcp;
@@ -246,7 +323,7 @@ int portOpen(int channel, const std::string& portText, const std::string& baud) 
 void portClose(int channel) {
   SerialPort& p = port(channel);
   closeDescriptor(p);
-  if (p.sim) gSimulated.close(p.sim);
+  if (p.peer) p.peerOps->close(p.peer);
   p = SerialPort{};
 }
 
@@ -268,7 +345,9 @@ bool portConnected(int channel) {
   switch (p.kind) {
     case PortKind::None: return false;
     case PortKind::Device:
-    case PortKind::Tcp: return p.fd >= 0 && !p.connecting;
+    case PortKind::Tcp:
+    case PortKind::KissDevice:
+    case PortKind::KissTcp: return p.fd >= 0 && !p.connecting;
     default: return true;
   }
 }
@@ -291,7 +370,11 @@ void writeBytes(int channel, std::string_view bytes) {
   SerialPort& p = port(channel);
   if (p.kind == PortKind::None || bytes.empty()) return;
   if (p.kind == PortKind::Script || scriptRunActive()) recordScriptOutput(channel, bytes);
-  if (p.kind == PortKind::Device || p.kind == PortKind::Tcp) {
+  if (p.peer) {
+    p.peerOps->write(p.peer, bytes);
+    return;
+  }
+  if (usesDescriptor(p)) {
     if (p.fd < 0 && retryDue(p)) attemptOpen(p);
     if (p.fd < 0) return;  // the device is away: what is sent now is lost
     if (p.connecting) {
@@ -299,11 +382,20 @@ void writeBytes(int channel, std::string_view bytes) {
       if (p.pendingOut.size() > kPendingLimit) p.pendingOut.erase(0, p.pendingOut.size() - kPendingLimit);
       return;
     }
-    if (!writeDescriptor(p.fd, bytes, p.kind == PortKind::Tcp)) lose(p, lostError(p));
-  } else if (p.kind == PortKind::Sim) {
-    gSimulated.write(p.sim, bytes);
+    if (!writeDescriptor(p.fd, bytes, usesSocket(p))) lose(p, lostError(p));
   }
 }
+
+bool writeLinkBytes(int channel, std::string_view bytes) {
+  SerialPort& p = port(channel);
+  if (!isKiss(p) || !ready(p)) return false;
+  p.linkUp = true;
+  if (writeDescriptor(p.fd, bytes, usesSocket(p))) return true;
+  lose(p, {label(p) + ": link lost", "link lost"});
+  return false;
+}
+
+std::string portLabel(int channel) { return label(port(channel)); }
 
 int readModemControl(int channel) {
   SerialPort& p = port(channel);
@@ -326,9 +418,11 @@ void setComDevice(int number, const std::string& device) {
   if (number >= 0 && number < 10) gComDevices[number] = device;
 }
 
-void installSimulatedPort(const SimulatedPort& operations) { gSimulated = operations; }
+void installPortPeer(PeerKind kind, const PortPeer& operations) {
+  gPeers[static_cast<int>(kind)] = operations;
+}
 
-void* simulatedPortOn(int channel) { return port(channel).sim; }
+void* portPeerOn(int channel) { return port(channel).peer; }
 
 std::string readAuxLine() {
   const float start = clockSeconds();

@@ -34,7 +34,7 @@ std::string plainSocketError(int error) {
 int tcpStart(const std::string& hostPort, PortError& error) {
   const size_t colon = hostPort.rfind(':');
   if (colon == std::string::npos || colon + 1 >= hostPort.size()) {
-    error = {"tcp:" + hostPort + ": needs HOST:PORT", "needs HOST:PORT"};
+    error = {hostPort + ": needs HOST:PORT", "needs HOST:PORT"};
     return -1;
   }
   std::string host = hostPort.substr(0, colon);
@@ -48,7 +48,7 @@ int tcpStart(const std::string& hostPort, PortError& error) {
   addrinfo* found = nullptr;
   const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
   if (rc != 0) {
-    error = {"tcp:" + hostPort + ": " + gai_strerror(rc), "host not found"};
+    error = {hostPort + ": " + gai_strerror(rc), "host not found"};
     return -1;
   }
   int fd = -1;
@@ -56,7 +56,7 @@ int tcpStart(const std::string& hostPort, PortError& error) {
     fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) continue;
     if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0 || errno == EINPROGRESS) break;
-    error = {"tcp:" + hostPort + ": " + std::strerror(errno), plainSocketError(errno)};
+    error = {hostPort + ": " + std::strerror(errno), plainSocketError(errno)};
     ::close(fd);
     fd = -1;
   }
@@ -75,7 +75,7 @@ int tcpConnected(int fd, const std::string& hostPort, PortError& error) {
   socklen_t length = sizeof soError;
   if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) != 0) soError = errno;
   if (soError != 0) {
-    error = {"tcp:" + hostPort + ": " + std::strerror(soError), plainSocketError(soError)};
+    error = {hostPort + ": " + std::strerror(soError), plainSocketError(soError)};
     return -1;
   }
   return 1;

@@ -1,15 +1,41 @@
 // Opening the two ports at start-up: the TNC port with its initialisation, the second port when a
-// device is configured, the first transmit times and the status lines. Called once by start-up.
+// device is configured, the first transmit times and the status lines. Called once by start-up;
+// SETUP T opens the TNC port again on a new port text.
 #include "tnc/tnc_control.h"
 
 #include "base/app_state.h"
 #include "base/screen_frame.h"
+#include "base/text.h"
 #include "platform/console.h"
 #include "platform/serial.h"
+#include "tnc/kiss_tnc.h"
 #include "tnc/sim_tnc.h"
+
+namespace {
+
+// Opens the TNC port on its port text and learns what the text says about the TNC.
+void openTncPort() {
+  portOpen(kTncChannel, app.tncPort, app.tncBaud);
+  // The modem control register of the UART: known for COM1: and COM2: only.
+  const std::string port = tncPortText(app.tncPort);
+  const char n = port.size() >= 4 ? port[3] : ' ';
+  app.tncModemControlAddress = n == '1' ? 1020 : (n == '2' ? 764 : 0);
+  // Behind a KISS port is the program's own KISS TNC, which speaks as a TAPR-style one.
+  const PortKind kind = portKind(kTncChannel);
+  if (kind == PortKind::KissDevice || kind == PortKind::KissTcp) app.tncIsAea = app.tncIsKam = false;
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+}  // namespace
 
 void openPorts() {
   installSimTnc();
+  installKissTnc();
   app.savedView = app.mapView;
   // A TNC port named on the command line means a TNC is there (or, for NONE, that none is).
   const std::string port = tncPortText(app.tncPort);
@@ -18,10 +44,7 @@ void openPorts() {
     if (!app.tncPresent) app.transmitEnabled = false;
   }
   if (app.tncPresent) {
-    portOpen(kTncChannel, app.tncPort, app.tncBaud);
-    // The modem control register of the UART: known for COM1: and COM2: only.
-    const char n = port.size() >= 4 ? port[3] : ' ';
-    app.tncModemControlAddress = n == '1' ? 1020 : (n == '2' ? 764 : 0);
+    openTncPort();
     initTnc();
   }
   if (app.auxReceiver600) app.auxBaud = "600";
@@ -38,4 +61,24 @@ void openPorts() {
     printAt(22, 1, "** Non-US stations should use text editor to center this map on your country **");
     boxRows(21, 22, 0, 639, 14);
   }
+}
+
+void setupTnc() {
+  const std::string current = tncPortText(app.tncPort);
+  const std::string answer = trimmed(askInPromptBox("TNC port (" + current + "), new port or Enter? "));
+  if (!answer.empty() && answer != current) {
+    setTncPortOverride("");  // the operator's choice from now on, also over a --tnc port
+    app.tncPort = answer;
+    app.tncPresent = upperCase(answer) != "NONE";
+    if (!app.tncPresent) {
+      portClose(kTncChannel);
+      app.tncPort = "NONE";
+      app.transmitEnabled = false;
+      drawStatusLine();
+      return;
+    }
+    openTncPort();
+  }
+  initTnc();
+  drawStatusLine();
 }

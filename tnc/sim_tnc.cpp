@@ -278,16 +278,21 @@ std::string simTake(SimTnc& sim) {
   return out;
 }
 
-SimTnc* simTncOn(int channel) { return static_cast<SimTnc*>(simulatedPortOn(channel)); }
+SimTnc* simTncOn(int channel) {
+  return portKind(channel) == PortKind::Sim ? static_cast<SimTnc*>(portPeerOn(channel)) : nullptr;
+}
 
 void installSimTnc() {
-  installSimulatedPort(SimulatedPort{
-      [](std::string_view options, std::string& error) -> void* {
-        SimTnc* sim = new SimTnc();
-        simStart(*sim, options, error);
-        return sim;
-      },
-      [](void* peer, std::string_view bytes) { simWrite(*static_cast<SimTnc*>(peer), bytes); },
-      [](void* peer) { return simTake(*static_cast<SimTnc*>(peer)); },
-      [](void* peer) { delete static_cast<SimTnc*>(peer); }});
+  PortPeer peer{};
+  peer.open = [](int, std::string_view portText, std::string& error) -> void* {
+    SimTnc* sim = new SimTnc();
+    // The options follow "sim:".
+    simStart(*sim, portText.size() > 4 ? portText.substr(4) : std::string_view(), error);
+    return sim;
+  };
+  peer.write = [](void* sim, std::string_view bytes) { simWrite(*static_cast<SimTnc*>(sim), bytes); };
+  peer.received = [](void*, std::string_view) {};  // no link behind the make-believe radio
+  peer.take = [](void* sim) { return simTake(*static_cast<SimTnc*>(sim)); };
+  peer.close = [](void* sim) { delete static_cast<SimTnc*>(sim); };
+  installPortPeer(PeerKind::Simulated, peer);
 }

@@ -6,6 +6,10 @@
 // Opens the TNC port (and initialises the TNC) and the second port, sets the first transmit times
 // and draws the status lines. Once, by start-up.
 void openPorts();
+// SETUP T: asks for the TNC port ("TNC port (COM1:), new port or Enter? "); any port text opens
+// the TNC port on it (NONE: no TNC), Enter keeps it; then the TNC is initialised again. Writes
+// app.tncPort, app.tncPresent (and app.transmitEnabled for NONE).
+void setupTnc();
 // The full command list of the TNC's family (TAPR-style, AEA, KAM), paced by tncDelay; sets
 // app.tncAlias and blanks "WIDE" in columns 45-48 and 53-56 of the own P-list record. Start-up,
 // SETUP T, Alt-I and the CONTROLS H/V items.

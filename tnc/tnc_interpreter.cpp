@@ -1,6 +1,6 @@
 // The TNC-2-style command interpreter: command table with abbreviations, the settings it remembers,
 // the replies of command mode ("NAME was OLD", "NAME VALUE", "?EH"), converse-mode packets and the
-// monitor output. Driven by the simulated TNC (and later a KISS link) through tnc_interpreter.h.
+// monitor output. Driven by the simulated TNC and the KISS TNC through tnc_interpreter.h.
 #include "tnc/tnc_interpreter.h"
 
 #include <algorithm>
@@ -172,12 +172,12 @@ bool settingOn(const TncInterpreter& tnc, std::string_view name) {
 
 }  // namespace
 
-void tncReset(TncInterpreter& tnc) {
+void tncReset(TncInterpreter& tnc, std::string_view signOn) {
   tnc = TncInterpreter{};
   for (const Command& c : kCommands) {
     if (c.action == Action::Setting) tnc.settings[c.name] = c.initial;
   }
-  tnc.output = "\r\nVEXA simulated TNC (TNC-2 commands)\r\n";
+  tnc.output = "\r\n" + std::string(signOn) + "\r\n";
   prompt(tnc);
 }
 
@@ -239,7 +239,7 @@ std::string monitorText(const TncFrame& frame, int repeated) {
   std::string text = frame.source + ">" + frame.destination;
   for (size_t i = 0; i < frame.digipeaters.size(); ++i) {
     text += "," + frame.digipeaters[i];
-    if (static_cast<int>(i) == repeated - 1) text += "*";
+    if (static_cast<int>(i) < repeated) text += "*";
   }
   return text + ":" + frame.info;
 }

@@ -1,7 +1,8 @@
 // A TNC-2-style command interpreter: the host side of a TNC (command mode with the "cmd:" prompt,
 // settings that are remembered, converse mode whose lines become unconnected packets, monitor output).
-// It knows no clock, port or radio: the simulated TNC drives it today, and a KISS link can put it in
-// front of a real radio by taking `transmitted` frames and feeding heard frames to tncHeard.
+// It knows no clock, port or radio: the simulated TNC puts it in front of a make-believe radio, the
+// KISS TNC in front of a real one, each taking the `transmitted` frames and feeding heard lines to
+// tncHeard.
 #pragma once
 
 #include <map>
@@ -27,7 +28,7 @@ struct TncInterpreter {
 };
 
 // Power-on: the default settings, command mode and the sign-on text with the prompt.
-void tncReset(TncInterpreter& tnc);
+void tncReset(TncInterpreter& tnc, std::string_view signOn = "VEXA simulated TNC (TNC-2 commands)");
 // Bytes from the host: typed commands, Ctrl-C, converse-mode text.
 void tncInput(TncInterpreter& tnc, std::string_view bytes);
 // A line heard on the radio (monitor form SRC>DST,DIGI*:info): shown while monitoring is on, held
@@ -35,7 +36,8 @@ void tncInput(TncInterpreter& tnc, std::string_view bytes);
 void tncHeard(TncInterpreter& tnc, std::string_view monitorLine);
 // A setting by its full name ("MYCALL", "UNPROTO", "MONITOR", ...); "" when unknown.
 std::string tncSetting(const TncInterpreter& tnc, std::string_view name);
-// The frame in monitor form; the first `repeated` digipeaters carry the "*" of having repeated it.
+// The frame in monitor form; each of the first `repeated` digipeaters carries the "*" of having
+// repeated it.
 std::string monitorText(const TncFrame& frame, int repeated);
 // The destination and digipeaters of an UNPROTO value ("VEXA VIA RELAY,WIDE", "VEXA V RELAY WIDE").
 void parseUnproto(std::string_view value, std::string& destination, std::vector<std::string>& digis);

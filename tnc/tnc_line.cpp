@@ -8,6 +8,7 @@
 
 #include "base/app_state.h"
 #include "platform/console.h"
+#include "tnc/kiss_notices.h"
 
 void sendToTnc(std::string_view text) {
   std::string bytes(text);
@@ -42,7 +43,9 @@ static std::string readPortLine(float timeout) {
     }
     const long waiting = bytesWaiting(kTncChannel);
     if (waiting > 0) {
-      app.tncLineBuffer += readBytes(kTncChannel, waiting);
+      const std::string bytes = readBytes(kTncChannel, waiting);
+      watchForKissFraming(bytes);
+      app.tncLineBuffer += bytes;
     } else {
       waitFor(0.05, [] { return bytesWaiting(kTncChannel) > 0; });
     }

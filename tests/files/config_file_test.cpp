@@ -653,6 +653,41 @@ const std::vector<FirstRunCase> kFirstRunCases = {
        EXPECT_FALSE(app.clockIsUtc);
        EXPECT_EQ(app.timeZoneHours, -5);
      }},
+    {"KissOverTcpAsksNeitherSpeedNorModel",
+     {{kCallQ, "w1aw"}, {kTncQ, " kisstcp:192.168.1.20:8001 "}, {kBandQ, ""}, {kClockQ, ""}, {kZoneQ, ""},
+      {kAuxQ, ""}},
+     [] {
+       EXPECT_TRUE(app.tncPresent);
+       EXPECT_EQ(app.tncPort, "kisstcp:192.168.1.20:8001");
+       EXPECT_EQ(app.tncBaud, "9600");
+       EXPECT_FALSE(app.tncIsAea);
+       EXPECT_FALSE(app.tncIsKam);
+     }},
+    {"SerialKissAsksTheSpeedButNotTheModel",
+     {{kCallQ, "w1aw"}, {kTncQ, "kiss:/dev/ttyUSB0"}, {kBaudQ, "1200"}, {kBandQ, "hf"}, {kClockQ, ""},
+      {kZoneQ, ""}, {kAuxQ, "2"}, {kDeviceQ, "g"}, {kNmeaQ, ""}, {refreshQ(" 30"), ""}, {transmitQ(" 300"), ""}},
+     [] {
+       EXPECT_EQ(app.tncPort, "kiss:/dev/ttyUSB0");
+       EXPECT_EQ(app.tncBaud, "1200");
+       EXPECT_TRUE(app.hfMode);
+       EXPECT_FALSE(app.tncIsAea);
+       EXPECT_TRUE(app.gpsOnAux) << "no conflict with COM2:";
+       EXPECT_EQ(app.auxPort, "COM2:");
+     }},
+    {"ADevicePathKeepsItsLetterCase",
+     {{kCallQ, "w1aw"}, {kTncQ, "/dev/serial/by-id/usb-Tnc_X"}, {kBaudQ, ""}, {kBandQ, ""}, {kModelQ, "aea"},
+      {kClockQ, ""}, {kZoneQ, ""}, {kAuxQ, ""}},
+     [] {
+       EXPECT_EQ(app.tncPort, "/dev/serial/by-id/usb-Tnc_X");
+       EXPECT_TRUE(app.tncIsAea);
+     }},
+    {"ATextTncOverTcpHasNoSpeed",
+     {{kCallQ, "w1aw"}, {kTncQ, "tcp:tnc.local:4001"}, {kBandQ, ""}, {kModelQ, "kam"}, {kClockQ, ""},
+      {kZoneQ, ""}, {kAuxQ, ""}},
+     [] {
+       EXPECT_EQ(app.tncPort, "tcp:tnc.local:4001");
+       EXPECT_TRUE(app.tncIsKam);
+     }},
     {"PortConflictOnCom1", plus(tncOnCom1("w1aw", "-5"), {{kAuxQ, "1"}}),
      [] {
        EXPECT_EQ(screenRow(23), " *** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!");

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/console_state.h"
 #include "platform/serial.h"
+#include "tnc/kiss_tnc.h"
 #include "tnc/sim_tnc.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,7 @@ void HeadlessTest::SetUp() {
     options.headless = true;
     startPlatform(options);
     installSimTnc();
+    installKissTnc();
     installStationHooks();
     started = true;
   }
@@ -132,6 +134,21 @@ std::string makeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "vexa-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return ".";
   return pattern;
+}
+
+double cpuSeconds(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string f;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::atol(f.c_str());
+    if (i == 15) stime = std::atol(f.c_str());
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 ScriptResult runScript(const std::string& dir, const std::string& script,

@@ -57,6 +57,8 @@ std::string readFileBytes(const std::string& path);
 std::vector<std::string> stationConfigLines(const std::string& tncPort = "NONE");
 // A new empty temporary directory.
 std::string makeTempDir();
+// CPU seconds (user + system) a process has used so far, from /proc; -1 when it is gone.
+double cpuSeconds(int pid);
 
 // Runs the built program headless on a script in a station directory; returns standard output.
 struct ScriptResult {

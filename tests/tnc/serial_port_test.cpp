@@ -22,6 +22,7 @@
 #include "platform/console_state.h"
 #include "support/test_support.h"
 #include "support/pty_peer.h"
+#include "support/tcp_peer.h"
 #include "tnc/tnc_line.h"
 
 namespace {
@@ -166,58 +167,6 @@ TEST_F(SerialPortTest, ATerminalHasAModemControlRegisterEvenWithoutModemLines) {
   writeModemControl(kTncChannel, 7);
   EXPECT_EQ(readModemControl(kTncChannel), 3);  // only the two bits exist
 }
-
-class TcpServer {
- public:
-  // A server on a free port of the loopback address, or on the given one.
-  explicit TcpServer(int port = 0) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listener_, 4);
-    socklen_t length = sizeof a;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-    port_ = ntohs(a.sin_port);
-  }
-  ~TcpServer() {
-    closeClient();
-    close(listener_);
-  }
-  int port() const { return port_; }
-  bool accept() {
-    pollfd p{listener_, POLLIN, 0};
-    if (poll(&p, 1, 2000) <= 0) return false;
-    client_ = ::accept(listener_, nullptr, nullptr);
-    return client_ >= 0;
-  }
-  void send(const std::string& bytes) const { ::send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-  std::string receive() const {
-    std::string out;
-    char buffer[1024];
-    for (;;) {
-      pollfd p{client_, POLLIN, 0};
-      if (poll(&p, 1, 150) <= 0) break;
-      const ssize_t n = recv(client_, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<size_t>(n));
-    }
-    return out;
-  }
-  void closeClient() {
-    if (client_ >= 0) close(client_);
-    client_ = -1;
-  }
-
- private:
-  int listener_ = -1;
-  int client_ = -1;
-  int port_ = 0;
-};
 
 TEST_F(SerialPortTest, ATncBehindANetworkServerTalksBothWaysAndIsReconnected) {
   TcpServer server;
