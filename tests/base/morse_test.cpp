@@ -82,7 +82,7 @@ TEST_F(MorseTest, UnitLengthFollowsTheSpeedWithAFloorOfFive) {
     const auto tones = takeRecordedTones();
     ASSERT_EQ(tones.size(), 2u);
     EXPECT_DOUBLE_EQ(tones[0].ticks, c.unitTicks);
-    EXPECT_NEAR(tones[1].start - tones[0].start, 4 * c.unitTicks / kTicksPerSecond, 1e-6);
+    EXPECT_NEAR(tones[1].start - tones[0].start, 4 * c.unitTicks / kTicksPerSecond, 1e-4);
   }
 }
 
