@@ -7,6 +7,7 @@
 
 #include "base/app_state.h"
 #include "nav/locator.h"
+#include "nav/locator_encode.h"
 #include "nav/position_text.h"
 #include "platform/console.h"
 #include "support/test_support.h"
@@ -54,6 +55,22 @@ TEST(DecodeLocator, InvalidLocators) {
 TEST(DecodeLocator, ShortSeedIsPaddedWithSpaces) {
   EXPECT_FALSE(decodeLocator("[FM19]", 0, "AB").position.empty());
   EXPECT_FALSE(decodeLocator("[FM19]", 0, "").position.empty());
+}
+
+TEST(LocatorOf, SquareAndSubsquareOfAPosition) {
+  const struct {
+    float lat, lon;  // north and west positive
+    const char* locator;
+  } cases[] = {
+      {38.98517f, 76.49083f, "FM18sx"},
+      {35, 106, "DM75aa"},      // on the meridian between two squares: the eastern one
+      {35, 105.99f, "DM75aa"},
+      {35, 106.01f, "DM65xa"},
+      {35.99f, 106, "DM75ax"},
+      {-33.9f, -18.4f, "JF96ec"},  // south and east
+      {0, 0, "JJ00aa"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(locatorOf(c.lat, c.lon), c.locator) << c.lat << " " << c.lon;
 }
 
 using LocatorAnnouncementTest = HeadlessTest;
