@@ -15,6 +15,7 @@
 #include "base/text.h"
 #include "base/station_lists.h"
 #include "files/backup_file.h"
+#include "map/locator_grid.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
@@ -54,6 +55,7 @@ void netconKey() {
 void gridReportKey() {
   app.gridReportMode = !app.gridReportMode;
   if (app.gridReportMode) {
+    cursorLocator();      // the grid squares and the cursor's locator, which the report takes
     app.hookedIndex = 0;  // the own station shows as hooked
     app.beaconsShown = false;
   } else {

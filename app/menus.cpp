@@ -8,12 +8,17 @@
 
 #include "app/startup.h"
 #include "base/app_state.h"
+#include "base/morse.h"
 #include "base/screen_frame.h"
 #include "base/station_lists.h"
+#include "base/text.h"
 #include "files/config_file.h"
+#include "map/cap_grid.h"
+#include "map/locator_grid.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
+#include "map/range_rings.h"
 #include "map/tracking.h"
 #include "packets/list_screens.h"
 #include "platform/console.h"
@@ -68,10 +73,11 @@ const MenuItem kCwItems[] = {
     {'E', [] { app.cwIdEnabled = true; }},
     {'D', [] { app.cwIdEnabled = false; }},
     {'F', [] { if (app.dxClusterMode) toggle(app.cwFreqMode); }},
-    {'T', [] { showNotYetBuilt("the Morse test"); }},
+    {'T', [] { sendMorse("test de " + trimRight(app.myCall)); }},
     {'S', [] {
        const std::string answer = askInPromptBox("Speed in WPM");
        if (!answer.empty()) app.cwSpeed = static_cast<float>(leadingNumber(answer));
+       drawStatusLine();
      }},
 };
 const Menu kCwMenu{"CW COMMANDS", "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test", kCwItems};
@@ -167,14 +173,14 @@ const Menu kInputsMenu{"INPUTS", "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain
 // ---- MAP and PLOTS ----
 
 const MenuItem kPlotsItems[] = {
-    {'C', [] { showNotYetBuilt("the CAP grid"); }},
+    {'C', drawCapGrid},
     {'D', [] { showNotYetBuilt("the signal report plots"); }},
     {'O', [] { showNotYetBuilt("the signal report plots"); }},
     {'H', [] { showNotYetBuilt("the signal report plots"); }},
     {'N', [] { showNotYetBuilt("the signal report plots"); }},
     {'F', [] { showNotYetBuilt("the fading DF plot"); }},
-    {'G', [] { showNotYetBuilt("the grid squares"); }},
-    {'R', [] { showNotYetBuilt("the range rings"); }},
+    {'G', [] { cursorLocator(); }},
+    {'R', rangeRings},
     {'P', [] { showNotYetBuilt("the power-height-gain circles"); }},
 };
 const Menu kPlotsMenu{

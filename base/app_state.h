@@ -182,6 +182,7 @@ struct AppState {
   float mapXFactor = 1.3714286f;             // 1.3714286 x mapCosLat: horizontal pixel factor
   PenState pen;                              // the drawing-string pen
   CourseLine replayLine;                     // the course line the track replay drew last
+  std::array<CapChartRecord, kCapChartCount> capCharts;  // CAP grid charts (CAPGRID.dat); loaded while entry 0 begins "ALB"
 
   // ---- cursor, hooked station and help window (map/) ----
   PixelMark cursorPixel;                     // where the cursor circle was last drawn

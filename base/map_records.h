@@ -1,10 +1,11 @@
 // The records of the map subsystem that live in AppState: map files held in the four map slots,
-// the map list entries, the FEATURES switches, the drawing-string pen and the replayed course
-// line. The map code in map/ reads and writes them; nothing else does.
+// the map list entries, the FEATURES switches, the drawing-string pen, the replayed course line
+// and the CAP grid chart table. The map code in map/ reads and writes them; nothing else does.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "base/fixed_text.h"
 
@@ -70,6 +71,16 @@ struct PenState {
   int colour = 15;
   double angle = 0;  // degrees, counter-clockwise
 };
+
+// The CAP grid chart table: one sectional chart a record, each a line of CAPGRID.dat. The south
+// edge is north - rows / 4, the east edge west - columns / 4.
+constexpr int kCapChartCount = 37;  // charts 0..36; lines past the 37th are not read
+using CapChartRecord = FixedText<24>;
+inline std::string_view capChartName(const CapChartRecord& r) { return col(r, 1, 6); }
+inline std::string_view capChartNorthText(const CapChartRecord& r) { return col(r, 8, 12); }    // degrees N
+inline std::string_view capChartWestText(const CapChartRecord& r) { return col(r, 14, 18); }    // degrees W (+)
+inline std::string_view capChartColumnsText(const CapChartRecord& r) { return col(r, 20, 21); } // west to east
+inline std::string_view capChartRowsText(const CapChartRecord& r) { return col(r, 23, 24); }    // north to south
 
 // The course line last drawn by the track replay (erased before the next one).
 struct CourseLine {

@@ -21,6 +21,7 @@
 #include "map/map_list.h"
 #include "map/map_view.h"
 #include "map/projection.h"
+#include "nav/locator.h"
 #include "nav/position_text.h"
 #include "packets/list_marker.h"
 #include "packets/list_screens.h"
@@ -463,9 +464,33 @@ void listCommands() {
 
 // ---- Find ----
 
+// A typed locator ("[" + field, square and maybe subsquare): the map centred on the square, spread
+// by the seed "ABCD" as a received one would be, at a range of 64 to 512 miles. A locator that
+// cannot be decoded leaves the view as it is.
+static void centreOnLocator(const std::string& answer) {
+  const LocatorResult grid = decodeLocator(answer + "]", 0, "ABCD");
+  if (grid.position.empty()) {
+    openPromptBox();
+    printText("BAD GRID SQUARE " + upperCase(answer) + "]");
+    beep();
+    return;
+  }
+  Record80 record;
+  setCol(record, 25, grid.position);
+  char type = ' ', symbol = ' ';
+  parsePosition(record, type, app.mapView.latitude, app.mapView.longitude, symbol);
+  if (app.mapView.range < 128) app.mapView.range = 64;
+  if (app.mapView.range > 512) app.mapView.range = 512;
+  selectMap();
+}
+
 void findStation() {
   std::string answer = trimBoth(askInPromptBox("Enter CALLSIGN or [GridSquare"));
-  if (answer.empty() || answer[0] == '[') return;  // nothing asked; grid squares go to the locator
+  if (answer.empty()) return;
+  if (answer[0] == '[' && answer.size() > 3) {
+    centreOnLocator(answer);
+    return;
+  }
   answer = upperCase(answer);
   const size_t n = answer.size();
   int latest = -1, posit = -1;

@@ -58,7 +58,8 @@ bool autoTrack(bool force, float lat, float lon);
 void positionsCommands();
 // Enter on the LATEST, heard-log and digipeater screens: the HOOKED COMMANDS menu.
 void listCommands();
-// OPERATIONS Find: a callsign (its first letters, any case) shown on the map, LATEST or positions.
+// OPERATIONS Find: a callsign (its first letters, any case) shown on the map, LATEST or positions;
+// an answer of "[" and a grid locator centres the map on that square (range 64 to 512 miles).
 void findStation();
 
 // INPUTS My-pos: the operator edits the cursor position text, and the own station takes it.

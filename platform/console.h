@@ -225,6 +225,10 @@ struct CopyResult {
 CopyResult copyShippedTree(const std::string& sourceDir, const std::string& targetDir,
                            const std::vector<std::string>& refresh = {},
                            const std::vector<std::string>& last = {});
+// Copies the file `name` of a shipped directory into the station directory when the station has no
+// file of that name (case ignored), through a temporary name. Returns 1 when copied, 0 when one
+// was there, -1 when the shipped file is missing or cannot be copied.
+int copyShippedFile(const std::string& sourceDir, std::string_view name);
 
 // An input file read the way the program's reader reads: whole lines, comma fields, numbers.
 // Reading past the end reports code 62 and yields "" or 0.

@@ -447,6 +447,16 @@ CopyResult copyShippedTree(const std::string& sourceDir, const std::string& targ
   return result;
 }
 
+int copyShippedFile(const std::string& sourceDir, std::string_view name) {
+  if (fileExists(name)) return 0;
+  std::error_code ec;
+  const fs::path from = fs::path(sourceDir) / std::string(name);
+  if (sourceDir.empty() || !fs::is_regular_file(from, ec)) return -1;
+  // The one writer: a temporary file, synced, renamed into place.
+  const fs::path to = fs::path(gStationDir) / std::string(name);
+  return replaceFile(to.string(), fileContents(from)) == 0 ? 1 : -1;
+}
+
 // ---- the input-file reader ----
 
 int openInputFile(InputFile& file, std::string_view dosName) {

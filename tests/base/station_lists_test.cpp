@@ -225,9 +225,14 @@ TEST_F(StationListsTest, NewBeaconIsAnnouncedOnlyWithCwOn) {
   appendAll("TEST1     151200 @151200/Hello there");
   announceNewBeacon();
   EXPECT_EQ(screenRow(25), "");
+  EXPECT_TRUE(takeRecordedTones().empty());
   app.cwIdEnabled = true;
   announceNewBeacon();
   EXPECT_EQ(screenRow(25), "    TEST1     151200 @151200/Hello there");
+  // "de TEST1    " and the text, in Morse: D is the first tone, a dash of three units.
+  const auto tones = takeRecordedTones();
+  ASSERT_GT(tones.size(), 50u);
+  EXPECT_EQ(tones[0].hertz, 800);
 }
 
 TEST_F(StationListsTest, TrackHistoryNeverOverflows) {

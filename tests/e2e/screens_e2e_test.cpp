@@ -141,14 +141,11 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
       {"key I\nkey A\n", "entering objects"},
       {"key I\nkey D\n", "entering DF bearings and signals"},
       {"key I\nkey P\n", "entering power, height and gain"},
-      {"key M\nkey P\nkey C\n", "the CAP grid"},
       {"key M\nkey P\nkey D\n", "the signal report plots"},
       {"key M\nkey P\nkey O\n", "the signal report plots"},
       {"key M\nkey P\nkey H\n", "the signal report plots"},
       {"key M\nkey P\nkey N\n", "the signal report plots"},
       {"key M\nkey P\nkey F\n", "the fading DF plot"},
-      {"key M\nkey P\nkey G\n", "the grid squares"},
-      {"key M\nkey P\nkey R\n", "the range rings"},
       {"key M\nkey P\nkey P\n", "the power-height-gain circles"},
       {"key O\nkey R\n", "replaying tracks"},
       {"key W\nkey A\n", "the weather alarms"},
@@ -156,7 +153,6 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
       {"key W\nkey L\n", "loading NWS data"},
       {"key W\nkey E\n", "entering your weather"},
       {"key C\nkey G\n", "the beacon log"},
-      {"key C\nkey W\nkey T\n", "the Morse test"},
       {"key V\nkey F\nkey A\n", "appending a backup"},  // over the VIEW banner
   };
   // Each case starts from a fresh map, whose scale bar fills row 25.

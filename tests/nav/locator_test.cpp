@@ -1,12 +1,16 @@
 // Grid locators: field, square and subsquare decoding with the seed spread, the blanked digits
-// beyond the locator's precision, letter case, and invalid locators.
+// beyond the locator's precision, letter case, invalid locators, and the Morse announcement of the
+// square.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/app_state.h"
 #include "nav/locator.h"
+#include "nav/locator_encode.h"
 #include "nav/position_text.h"
+#include "platform/console.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -51,6 +55,43 @@ TEST(DecodeLocator, InvalidLocators) {
 TEST(DecodeLocator, ShortSeedIsPaddedWithSpaces) {
   EXPECT_FALSE(decodeLocator("[FM19]", 0, "AB").position.empty());
   EXPECT_FALSE(decodeLocator("[FM19]", 0, "").position.empty());
+}
+
+TEST(LocatorOf, SquareAndSubsquareOfAPosition) {
+  const struct {
+    float lat, lon;  // north and west positive
+    const char* locator;
+  } cases[] = {
+      {38.98517f, 76.49083f, "FM18sx"},
+      {35, 106, "DM75aa"},      // on the meridian between two squares: the eastern one
+      {35, 105.99f, "DM75aa"},
+      {35, 106.01f, "DM65xa"},
+      {35.99f, 106, "DM75ax"},
+      {-33.9f, -18.4f, "JF96ec"},  // south and east
+      {0, 0, "JJ00aa"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(locatorOf(c.lat, c.lon), c.locator) << c.lat << " " << c.lon;
+}
+
+using LocatorAnnouncementTest = HeadlessTest;
+
+TEST_F(LocatorAnnouncementTest, DecodedSquareIsSentInMorseWhenCwIsOn) {
+  // F "..-." M "--" 1 ".----" 9 "----.": 4 + 2 + 5 + 5 elements, 6 + 6 + 13 + 13 tone units; the
+  // subsquare and the seed are not sent.
+  for (const bool cw : {false, true}) {
+    app.cwIdEnabled = cw;
+    app.cwSpeed = 15;
+    decodeLocator("[fm19la]Six", 0, "QA1C");
+    const auto tones = takeRecordedTones();
+    EXPECT_EQ(tones.size(), cw ? 38u : 0u);
+    if (cw) {
+      EXPECT_NEAR(tones.back().start - tones.front().start,
+                  (9 + 3 + 7 + 3 + 17 + 3 + 16) / kTicksPerSecond, 1e-4);
+    }
+  }
+  app.cwIdEnabled = true;
+  decodeLocator("[ZZ99]", 0, "QA1C");  // invalid: nothing announced
+  EXPECT_TRUE(takeRecordedTones().empty());
 }
 
 }  // namespace
