@@ -57,14 +57,6 @@ class GpsInputTest : public HeadlessTest {
     app.gpsOnAux = true;
     portOpen(kAuxChannel, "script", "4800");
   }
-  static std::string posit(const std::string& key) {
-    const int i = findPosit(key);
-    return i < 0 ? "(none)" : app.plist[static_cast<size_t>(i)].trimmed();
-  }
-  static std::string latest(const std::string& key) {
-    const int i = findLatest(key);
-    return i < 0 ? "(none)" : latestTextTrimmed(app.latestList[static_cast<size_t>(i)]);
-  }
 };
 
 std::string stream(const std::vector<std::string>& lines) {
@@ -282,8 +274,8 @@ TEST_F(SharedPortTest, SinglePortSentencesAmongMonitorLinesMoveTheOwnStation) {
   receiveMonitorLines();
   EXPECT_EQ(app.plist[0].trimmed(),
             "N0CALL    151200 @151235z4807.03N/01131.00E-054/005/545.4 Altitude/VEXA/GGA FIX");
-  EXPECT_EQ(latest("N0ABC"), "Hello");
-  EXPECT_EQ(latest("N0XYZ"), "After the GPS");
+  EXPECT_EQ(latestOf("N0ABC"), "Hello");
+  EXPECT_EQ(latestOf("N0XYZ"), "After the GPS");
   EXPECT_EQ(readModemControl(kTncChannel), 3);  // no switching in single-port mode
 }
 
@@ -355,8 +347,8 @@ TEST_F(GpsInputTest, TrackerSentencesGiveTheSendersRecord) {
     for (const auto& line : c.lines) processMonitorLine(line);
     EXPECT_EQ(app.lineTag, c.tag);
     runFor(2.5);
-    EXPECT_EQ(posit(c.key), c.record);
-    EXPECT_EQ(latest(c.key), c.latest);
+    EXPECT_EQ(positOf(c.key), c.record);
+    EXPECT_EQ(latestOf(c.key), c.latest);
     EXPECT_EQ(app.plist[0].trimmed(), kHome);  // the own station stays where it is
   }
 }
@@ -368,17 +360,17 @@ TEST_F(SharedPortTest, ArnavRecordsBecomeAPositionReportAndAWaypoint) {
   scriptInput(1) = stream({"BW 106 4321", "C090", "D045", "@b 01234", "Xskipped",
                            "WWP001 N 35 1300 W 106 4450", "N0XYZ>VEXA:Heard after the ARNAV data"});
   processMonitorLine("N0ABC-5>VEXA:\x02" "AN 35 1234");
-  EXPECT_EQ(posit("N0ABC-5"),
+  EXPECT_EQ(positOf("N0ABC-5"),
             "N0ABC-5   151200 @151200/3512.34N/10643.21WY090/045/ALT=01234/ARNAV data");
-  EXPECT_EQ(posit("WP001"), "WP001     151200 !******/3513.00N/10644.50WoWayPoint");
+  EXPECT_EQ(positOf("WP001"), "WP001     151200 !******/3513.00N/10644.50WoWayPoint");
   // The packet heard after the records is left for the dispatcher.
   receiveMonitorLines();
-  EXPECT_EQ(latest("N0XYZ"), "Heard after the ARNAV data");
+  EXPECT_EQ(latestOf("N0XYZ"), "Heard after the ARNAV data");
 }
 
 TEST_F(SharedPortTest, ArnavPacketsOutsideArnavModeAreNotParsed) {
   processMonitorLine("N0ABC-5>VEXA:\x02" "AN 35 1234");
-  EXPECT_EQ(posit("N0ABC-5"), "(none)");
+  EXPECT_EQ(positOf("N0ABC-5"), "(none)");
 }
 
 // ---- the street-map file ----

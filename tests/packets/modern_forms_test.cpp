@@ -17,14 +17,6 @@ namespace {
 
 class ModernFormsTest : public StationListTest {
  protected:
-  static std::string posit(const std::string& key) {
-    const int i = findPosit(key);
-    return i < 0 ? "(none)" : app.plist[static_cast<size_t>(i)].trimmed();
-  }
-  static std::string latest(const std::string& key) {
-    const int i = findLatest(key);
-    return i < 0 ? "(none)" : latestTextTrimmed(app.latestList[static_cast<size_t>(i)]);
-  }
   static int header(const std::string& line) {
     MonitorLine& m = app.monitorLine;
     m = MonitorLine{};
@@ -121,33 +113,33 @@ TEST_F(ModernFormsTest, EveryTodaysFormGivesTheOlderRecord) {
     SCOPED_TRACE(c.name);
     app = setUp;
     processMonitorLine(c.line);
-    EXPECT_EQ(posit(c.key), c.record);
-    EXPECT_EQ(latest(c.key), c.latest);
+    EXPECT_EQ(positOf(c.key), c.record);
+    EXPECT_EQ(latestOf(c.key), c.latest);
     EXPECT_EQ(app.lineTag, c.tag);
   }
 }
 
 TEST_F(ModernFormsTest, AnItemIsNotThePositionOfItsSender) {
   processMonitorLine("N0ABC>APRS:)AID #2!4903.50N/07201.75WA");
-  EXPECT_EQ(posit("N0ABC"), "(none)");
-  EXPECT_EQ(posit("AID #2").substr(0, 44), "AID #2    151200 *******/4903.50N/07201.75WA");
+  EXPECT_EQ(positOf("N0ABC"), "(none)");
+  EXPECT_EQ(positOf("AID #2").substr(0, 44), "AID #2    151200 *******/4903.50N/07201.75WA");
   // With the original forms only, the "!" after other text is taken as the sender's position.
   app.modernForms = false;
   processMonitorLine("N0ABC>VEXA:)AID #2!4903.50N/07201.75WA");
-  EXPECT_EQ(posit("N0ABC"), "N0ABC     151200 !******/4903.50N/07201.75WA");
+  EXPECT_EQ(positOf("N0ABC"), "N0ABC     151200 !******/4903.50N/07201.75WA");
 }
 
 TEST_F(ModernFormsTest, KnownObjectIsKilledAndKnownStationRefreshed) {
   processMonitorLine("N0ABC>APRS:;LEADER   *092345z4903.50N/07201.75W>088/036");
   processMonitorLine("N0ABC>APRS:;LEADER   _092355z4903.50N/07201.75W>088/036");
   EXPECT_EQ(app.lineTag, "Pos:");
-  EXPECT_EQ(posit("LEADER").substr(17, 8), "-092355z");
+  EXPECT_EQ(positOf("LEADER").substr(17, 8), "-092355z");
   // A second Mic-E report of a listed station updates its entry and only the time of its text.
   processMonitorLine("N0ABC-7>SUSYVQ:`r-hl\"Jk/`Home_(");
   app.stampDigits = "151230";
   app.receiveStamp = "151230 ";
   processMonitorLine("N0ABC-7>SUSYVQ:`r-il\"Jk/`Home_(");
-  EXPECT_EQ(posit("N0ABC-7"), "N0ABC-7   151230 !******/3539.61N/10617.77Wk246/000 Home");
+  EXPECT_EQ(positOf("N0ABC-7"), "N0ABC-7   151230 !******/3539.61N/10617.77Wk246/000 Home");
   EXPECT_EQ(app.latestList[static_cast<size_t>(findLatest("N0ABC-7"))].trimmed(),
             "N0ABC-7   151230 246/000 Home");
 }
@@ -275,8 +267,8 @@ TEST_F(ModernFormsTest, TodaysDestinationsAreAcceptedWhileTheSwitchIsOn) {
 TEST_F(ModernFormsTest, WithTheSwitchOffTodaysFormsAreNotDecoded) {
   app.modernForms = false;
   processMonitorLine("N0ABC>VEXA:=4903.50N/07201.75W-Test");
-  EXPECT_EQ(posit("N0ABC"), "(none)");
-  EXPECT_EQ(latest("N0ABC"), "=4903.50N/07201.75W-Test");
+  EXPECT_EQ(positOf("N0ABC"), "(none)");
+  EXPECT_EQ(latestOf("N0ABC"), "=4903.50N/07201.75W-Test");
   processMonitorLine("N0ABC>VEXA:!/5L!!<*e:>7P[");  // ":" at character 10: a message, as before
   EXPECT_EQ(app.lineTag, "Msg:");
   processMonitorLine("N0ABC-9>APOT21:!/5L!!<*e7>7P[");

@@ -15,14 +15,6 @@ namespace {
 
 class ReportTest : public StationListTest {
  protected:
-  static std::string posit(const std::string& key) {
-    const int i = findPosit(key);
-    return i < 0 ? "(none)" : app.plist[static_cast<size_t>(i)].trimmed();
-  }
-  static std::string latest(const std::string& key) {
-    const int i = findLatest(key);
-    return i < 0 ? "(none)" : latestTextTrimmed(app.latestList[static_cast<size_t>(i)]);
-  }
 };
 
 struct FormCase {
@@ -79,21 +71,21 @@ TEST_F(ReportTest, EveryReportFormGivesItsRecord) {
     SCOPED_TRACE(c.name);
     app = setUp;
     processMonitorLine(c.line);
-    EXPECT_EQ(posit(c.key), c.record);
-    EXPECT_EQ(latest(c.key), c.latest);
+    EXPECT_EQ(positOf(c.key), c.record);
+    EXPECT_EQ(latestOf(c.key), c.latest);
     EXPECT_EQ(app.lineTag, c.tag);
   }
 }
 
 TEST_F(ReportTest, AtReportIsTriedAsGridAndAsTimedReport) {
   processMonitorLine("TEST1>VEXA:@FM19]xx");  // a grid report whose "]" stands at character 6
-  EXPECT_EQ(posit("TEST1").substr(17, 8), "@FM19]xx");
-  EXPECT_EQ(posit("TEST1").substr(43, 1), "q");
+  EXPECT_EQ(positOf("TEST1").substr(17, 8), "@FM19]xx");
+  EXPECT_EQ(positOf("TEST1").substr(43, 1), "q");
 }
 
 TEST_F(ReportTest, KnownStationGetsOnlyItsTimeRefreshed) {
   processMonitorLine("TEST1>VEXA:!3512.34N/10643.21W-Home QTH");
-  ASSERT_EQ(latest("TEST1"), "Home QTH");
+  ASSERT_EQ(latestOf("TEST1"), "Home QTH");
   app.stampDigits = "151230";
   app.receiveStamp = "151230 ";
   processMonitorLine("TEST1>VEXA:!3512.35N/10643.21W-Home QTH");
@@ -102,8 +94,8 @@ TEST_F(ReportTest, KnownStationGetsOnlyItsTimeRefreshed) {
   EXPECT_EQ(app.allCount, 1);
   // A new comment: the position is stored, the LATEST text stays until a status arrives.
   processMonitorLine("TEST1>VEXA:!3512.35N/10643.21W-Other text");
-  EXPECT_EQ(latest("TEST1"), "Home QTH");
-  EXPECT_EQ(posit("TEST1"), "TEST1     151230 !******/3512.35N/10643.21W-Other text");
+  EXPECT_EQ(latestOf("TEST1"), "Home QTH");
+  EXPECT_EQ(positOf("TEST1"), "TEST1     151230 !******/3512.35N/10643.21W-Other text");
 }
 
 TEST_F(ReportTest, MovementFilterDecidesTheTrackHistory) {

@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "app/station_display.h"
 #include "base/app_state.h"
+#include "base/station_lists.h"
 #include "platform/console.h"
 #include "platform/console_state.h"
 #include "platform/serial.h"
@@ -63,6 +64,16 @@ void StationListTest::SetUp() {
   app.ownTimeStamp = "@151200/";
   app.plist[0].assign("N0CALL    151200 @151200/3500.00N/10600.00W-Home");
   app.latestList[0].assign("N0CALL    151200 @151200/VEXA on line");
+}
+
+std::string positOf(const std::string& key) {
+  const int i = findPosit(key);
+  return i < 0 ? "(none)" : app.plist[static_cast<size_t>(i)].trimmed();
+}
+
+std::string latestOf(const std::string& key) {
+  const int i = findLatest(key);
+  return i < 0 ? "(none)" : latestTextTrimmed(app.latestList[static_cast<size_t>(i)]);
 }
 
 void HeadlessTncTest::SetUp() {

@@ -31,6 +31,11 @@ class StationListTest : public HeadlessTest {
   void SetUp() override;
 };
 
+// A station's P-list record, right-trimmed, or "(none)" when it is not listed.
+std::string positOf(const std::string& key);
+// A station's LATEST text (columns 18 on), right-trimmed, or "(none)".
+std::string latestOf(const std::string& key);
+
 // A station directory of its own with a complete configuration (TNC on COM1:, which a script run
 // makes the script's port), for tests that run the real program on a script.
 class StationDirectoryTest : public ::testing::Test {
