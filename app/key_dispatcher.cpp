@@ -25,6 +25,7 @@
 #include "packets/list_screens.h"
 #include "platform/console.h"
 #include "tnc/tnc_control.h"
+#include "wx/weather_station.h"
 #include "xmit/bulletins.h"
 #include "xmit/digi_paths.h"
 #include "xmit/messages.h"
@@ -147,7 +148,9 @@ const KeyEntry kPlainKeys[] = {
     {'J', justSymbolsKey},
     {'#', redrawKeepingOverlaysKey},
     {'*', redrawKeepingOverlaysKey},
-    {'N', [] { showNotYetBuilt("the weather stations"); }},
+    {'N', [] {
+       if (showNextWxStation()) app.hookedIndex = -1;  // the hooked station is let go
+     }},
     {'S', enterMessage},
     {'T', transmitMessagesNow},
     {'E', eraseOutgoingKey},

@@ -63,7 +63,7 @@ void mainLoopPass() {
     const float elapsed = absoluteElapsed(app.auxReadTime);
     if (bytesWaiting(kAuxChannel) > 1 && elapsed > app.auxRefreshPeriod) {
       app.auxReadTime = clockSeconds();
-      if (app.wxOnAux) readWeatherStation();
+      if (app.wxOnAux) readWxStation();
       else readDfUnit(elapsed);
       applyOwnReading();
     }

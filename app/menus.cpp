@@ -18,6 +18,7 @@
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
+#include "map/plot_station.h"
 #include "map/range_rings.h"
 #include "map/tracking.h"
 #include "packets/list_screens.h"
@@ -26,6 +27,9 @@
 #include "tnc/tnc_line.h"
 #include "tnc/tnc_terminal.h"
 #include "tnc/transmission_notice.h"
+#include "wx/nws_data.h"
+#include "wx/weather_alarms.h"
+#include "wx/weather_station.h"
 #include "xmit/digi_paths.h"
 #include "xmit/transmit_scheduler.h"
 
@@ -224,10 +228,28 @@ const Menu kOperationsMenu{
 
 // ---- WX ----
 
+// The stations plotted again once the NWS sites or their weather came in, while the map is up.
+void replotStations() {
+  if (app.currentScreen == "MAP") plotAllStations();
+}
+
+// EnterWX, then the own weather on the top line and the own station plotted as it now stands.
+void enterWeatherItem() {
+  enterWeather();
+  showWeather(0);
+  if (app.currentScreen == "MAP") plotStation(app.plist[0], false, app.specialMark[0] != 0, 0, 0, 0);
+}
+
 const MenuItem kWxItems[] = {
-    {'A', [] { showNotYetBuilt("the weather alarms"); }},
-    {'G', [] { showNotYetBuilt("the NWS sites"); }},
-    {'L', [] { showNotYetBuilt("loading NWS data"); }},
+    {'A', weatherAlarmsMenu},
+    {'G', [] {
+       loadNwsSites();
+       replotStations();
+     }},
+    {'L', [] {
+       loadNwsData();
+       replotStations();
+     }},
     {'Q', [] {
        announceTransmission();
        sendToTnc("?WX?");
@@ -236,7 +258,7 @@ const MenuItem kWxItems[] = {
        openPromptBox();
        printText("Not yet implemented..");
      }},
-    {'E', [] { showNotYetBuilt("entering your weather"); }},
+    {'E', enterWeatherItem},
 };
 const Menu kWxMenu{"WX", "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites",
                    kWxItems};

@@ -25,7 +25,7 @@ void showChangedPosition(int index) {
 }
 
 void refreshWeatherLine(int index) {
-  if (index == wxStationShown()) showWeather(index);
+  if (index == app.wxStationShown) showWeather(index);
 }
 
 void plotEntryAsItStands(int index) {

@@ -33,6 +33,14 @@ constexpr int kPathSlots = 14;           // digipeater paths 0..13 (1..13 used)
 constexpr int kPresetViews = 11;         // preset views 0..10 (1, 3, 5, 7, 9 used)
 // The map's own capacities (slots, records, labels, list entries) are in base/map_records.h.
 
+// The four weather alarm settings in weatherAlarmLimits (one line of the configuration file):
+// degrees F at or above which, and below which, a temperature alarms; rain alarm 1 on, 0 off;
+// miles per hour at or above which the wind alarms (0 off; 888 also switches the error trap off).
+enum WeatherLimit { kHighTempLimit, kLowTempLimit, kRainAlarmOn, kWindAlarmThreshold };
+constexpr int kRainSlots = 8;    // rain history: six 10-minute slots, entry 7 the slot last seen
+constexpr int kRainHours = 27;   // rain history: hours 0-24, entry 26 the hour last seen
+constexpr int kNoRainHistory = 9;  // entry 7 of the slots before the first reading
+
 using Record64 = FixedText<64>;
 using Record24 = FixedText<24>;
 using Record16 = FixedText<16>;
@@ -142,7 +150,7 @@ struct AppState {
   float magneticVariation = 0;       // whole degrees, west negative
   float rainGaugeUnits = 0;          // 100, 10 or 0
   float dxSpotFilter = 0;            // 1 HF, 2 VHF, 0 all
-  std::array<float, 4> weatherAlarmLimits{};  // high temp, low temp, rain alarm, wind threshold
+  std::array<float, 4> weatherAlarmLimits{100, 0, 0, 30};  // indexed by WeatherLimit below
 
   // ---- map view and display (map/, core/) ----
   MapView mapView{0, 0, 8192};               // the view on screen
@@ -234,6 +242,13 @@ struct AppState {
   bool fixComplete = false;       // the own receiver's burst got a complete fix (RMC, or + VTG)
   bool sentenceSeen = false;      // the own receiver's burst got a GGA, GLL or RMC
   std::string ownReading;         // own record with a new weather or DF reading; empty = none
+
+  // ---- weather (wx/) ----
+  std::array<int, kRainSlots> rainSlots{0, 0, 0, 0, 0, 0, 0, kNoRainHistory};  // tenths of an inch
+                                  // at the end of each 10-minute slot 0-5; [7] the slot last seen
+  std::array<int, kRainHours> rainHours{};  // tenths at the end of each hour; [26] the hour last seen
+  std::string lastWxReport;       // WeatherText of the previous own weather-station reading
+  int wxStationShown = -1;        // P-list index of the weather station on the top line; -1 none
 
   // ---- station lists (packets/) ----
   std::array<Record120, kListSlots> latestList;     // LATEST; entry 0 = own beacon record

@@ -119,6 +119,7 @@ void deletePosit(int index) {
   shiftMarker(app.trackedIndex, index, app.plistCount);
   shiftMarker(app.alarmIndex, index, app.plistCount);
   shiftMarker(app.hookedIndex, index, app.plistCount);
+  shiftMarker(app.wxStationShown, index, app.plistCount);
   if (app.plistIndex > app.plistCount) app.plistIndex = -1;
 }
 
@@ -187,6 +188,7 @@ void orderPlist() {
         follow(app.trackedIndex, i, j);
         follow(app.alarmIndex, i, j);
         follow(app.hookedIndex, i, j);
+        follow(app.wxStationShown, i, j);
       }
     }
   }
@@ -209,6 +211,7 @@ void zeroLists() {
   app.alarmIndex = -1;
   app.trackedIndex = -1;
   app.hookedIndex = -1;
+  app.wxStationShown = -1;
   app.allCount = 0;
   app.heardHour = 0;
   app.latestIndex = -1;

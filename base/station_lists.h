@@ -34,8 +34,8 @@ int findPosit(std::string_view key);
 // 8, specialMark 0). A full list drops entry 1 through deletePosit. The line tag becomes "Add:".
 // Sets and returns app.plistIndex.
 int addPosit(std::string_view key);
-// Removes entry `index`: later entries move down with their numbers; trackedIndex, alarmIndex and
-// hookedIndex above `index` decrease by 1.
+// Removes entry `index`: later entries move down with their numbers; trackedIndex, alarmIndex,
+// hookedIndex and wxStationShown above `index` decrease by 1.
 void deletePosit(int index);
 
 // ---- ALL ----
@@ -57,7 +57,8 @@ void addTrackRecord(const Record80& record);
 // LATEST sorted on columns 11-16, latest last (index 0 stays); raw headers and heard-log rows
 // follow their records. The FILE menu's OrderLsts (orderLists) runs it and orderPlist.
 void orderLatestList();
-// The P-list sorted the same way; per-entry numbers and the tracked/alarm/hooked markers follow.
+// The P-list sorted the same way; per-entry numbers and the tracked/alarm/hooked/weather markers
+// follow.
 void orderPlist();
 // FILE menu ZeroMem: LATEST, P-list, MAIL and ALL emptied, markers cleared, heardHour 0.
 void zeroLists();

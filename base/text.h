@@ -41,6 +41,13 @@ inline std::string zeroPadded(long value, int width) {
   return s.substr(s.size() - static_cast<size_t>(width));
 }
 
+// A typed or received text in a fixed number field: zeros put in front and the last `width`
+// characters kept ("5" in three columns is "005", "1234" is "234", "-5" is "0-5").
+inline std::string zeroFilled(std::string_view text, int width) {
+  const std::string s = std::string(static_cast<size_t>(std::max(width, 0)), '0') + std::string(text);
+  return s.substr(s.size() - static_cast<size_t>(std::max(width, 0)));
+}
+
 // ---- 1-based character positions ----
 
 // The character at a 1-based position, or 0 outside the text.

@@ -22,7 +22,7 @@
 #include "nav/position_text.h"
 #include "packets/report_decoding.h"
 #include "platform/console.h"
-#include "wx/weather_station.h"
+#include "wx/weather_alarms.h"
 
 namespace {
 

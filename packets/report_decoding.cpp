@@ -12,11 +12,9 @@
 #include "nav/locator.h"
 #include "nav/position_text.h"
 #include "platform/console.h"
-#include "wx/weather_station.h"
+#include "wx/weather_alarms.h"
 
 namespace {
-
-constexpr int kWeatherAlarmColour = 12;
 
 char infoChar(const MonitorLine& m, int p) { return charAt(m.line, m.colonPos + p); }
 

@@ -130,7 +130,6 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
     const char* keys;
     const char* what;
   } cases[] = {
-      {"key N\n", "the weather stations"},
       {"key Alt-A\n", "the DX calls list"},
       {"key Alt-F\n", "the DX-spot filter"},
       {"key F5\n", "the DF unit"},
@@ -148,10 +147,6 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
       {"key M\nkey P\nkey F\n", "the fading DF plot"},
       {"key M\nkey P\nkey P\n", "the power-height-gain circles"},
       {"key O\nkey R\n", "replaying tracks"},
-      {"key W\nkey A\n", "the weather alarms"},
-      {"key W\nkey G\n", "the NWS sites"},
-      {"key W\nkey L\n", "loading NWS data"},
-      {"key W\nkey E\n", "entering your weather"},
       {"key C\nkey G\n", "the beacon log"},
       {"key V\nkey F\nkey A\n", "appending a backup"},  // over the VIEW banner
   };

@@ -128,9 +128,10 @@ TEST_F(DispatcherTest, WeatherStationStringUpdatesAWeatherEntry) {
   app.ownTimeStamp = "@151205/";
   EXPECT_EQ(header("WXSTN>VEXA:*0123456789ABC"), 99);
   EXPECT_EQ(app.lineTag, "WX:");
-  // The weather decoder is not built yet: its WeatherText is the bare symbol.
-  EXPECT_EQ(app.plist[1].trimmed(), "WXSTN     151205 @151205/3512.34N/10643.21W_" +
-                                        std::string(18, ' ') + "remote)");
+  // The decoded weather is stored (direction digit 0 is north, speed 0x12, temperature 0x34 - 56),
+  // marked as relayed.
+  EXPECT_EQ(app.plist[1].trimmed(),
+            "WXSTN     151205 @151205/3512.34N/10643.21W_360/018/T-04/U-II(remote)");
   // A station whose entry is not a weather station keeps its entry.
   addPosit("TEST1");
   const Record80 before = app.plist[2];
