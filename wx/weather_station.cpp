@@ -119,8 +119,10 @@ void bringWeatherForward(std::string_view weatherText) {
 }
 
 void readWxStation() {
+  // Of the lines waiting, the last one read is the reading. Too few bytes for a line leave the top
+  // line as it is (the last reading stays on it).
+  if (bytesWaiting(kAuxChannel) <= kLinesWaiting) return;
   printAt(1, 17, "     Getting WX station data      ");
-  // Of the lines waiting, the last one read is the reading.
   std::string line;
   const float start = clockSeconds();
   while (bytesWaiting(kAuxChannel) > kLinesWaiting) {
