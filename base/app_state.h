@@ -150,7 +150,7 @@ struct AppState {
   float magneticVariation = 0;       // whole degrees, west negative
   float rainGaugeUnits = 0;          // 100, 10 or 0
   float dxSpotFilter = 0;            // 1 HF, 2 VHF, 0 all
-  std::array<float, 4> weatherAlarmLimits{100, 0, 0, 30};  // indexed by WeatherLimit below
+  std::array<float, 4> weatherAlarmLimits{100, 0, 0, 30};  // indexed by WeatherLimit
 
   // ---- map view and display (map/, core/) ----
   MapView mapView{0, 0, 8192};               // the view on screen

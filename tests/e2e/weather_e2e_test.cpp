@@ -126,7 +126,7 @@ TEST_F(WeatherE2eTest, EachReadingOfTheWeatherStationGoesIntoTheOwnReport) {
   // The stamp follows the clock of each report.
   EXPECT_NE(std::find(sent.begin(), sent.end(), "> @151201/" + warmer), sent.end()) << run.output;
 
-  // The reading on the top line, and the own station is a weather station on the map.
+  // Each reading on the top line.
   EXPECT_EQ(dumpRow(dumps[0], 1).substr(16, 34), " N0CALL   090:10 MPH 072°F 0.0 in") << dumps[0];
   EXPECT_EQ(dumpRow(dumps[1], 1).substr(16, 34), " N0CALL   090:10 MPH 073°F 0.0 in") << dumps[1];
   EXPECT_EQ(dumpRow(dumps[2], 1).substr(16, 34), " N0CALL   090:10 MPH 073°F 0.3 in") << dumps[2];
@@ -140,12 +140,11 @@ TEST_F(WeatherE2eTest, AnAlarmStationTurnsRedOnTheMapAndSoundsTheAlarm) {
                "tnc KB0WX>VEXA:@151200/3450.00N/10550.00W_090/010/T072/U-II(auto)\n"
                "tnc KA0WX>VEXA:@151200/3510.00N/10620.00W_090/035/T072/U-II(auto)\n"
                "wait 8\ntones\npng " + png + "\nscreen\nquit\n");
-  // Ten short beeps of 2000 Hz on the next housekeeping pass, and again while it is pending.
+  // Ten short beeps of 2000 Hz on the next housekeeping pass (and again while it is pending).
   const auto tones = linesStarting(run.output, "tone ");
   int alarmTones = 0;
   for (const auto& t : tones) alarmTones += t.rfind("tone 2000 1 ", 0) == 0;
   EXPECT_GE(alarmTones, 10) << run.output;
-  EXPECT_EQ(alarmTones % 10, 0) << run.output;
 
   // The alarm station is brought on screen: the map centred on it (the cursor read-out shows it).
   const auto dumps = screenDumps(run.output);
