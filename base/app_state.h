@@ -37,6 +37,7 @@ constexpr int kPresetViews = 11;         // preset views 0..10 (1, 3, 5, 7, 9 us
 // degrees F at or above which, and below which, a temperature alarms; rain alarm 1 on, 0 off;
 // miles per hour at or above which the wind alarms (0 off; 888 also switches the error trap off).
 enum WeatherLimit { kHighTempLimit, kLowTempLimit, kRainAlarmOn, kWindAlarmThreshold };
+constexpr std::array<float, 4> kDefaultWeatherAlarmLimits{100, 0, 0, 30};
 constexpr int kRainSlots = 8;    // rain history: six 10-minute slots, entry 7 the slot last seen
 constexpr int kRainHours = 27;   // rain history: hours 0-24, entry 26 the hour last seen
 constexpr int kNoRainHistory = 9;  // entry 7 of the slots before the first reading
@@ -150,7 +151,7 @@ struct AppState {
   float magneticVariation = 0;       // whole degrees, west negative
   float rainGaugeUnits = 0;          // 100, 10 or 0
   float dxSpotFilter = 0;            // 1 HF, 2 VHF, 0 all
-  std::array<float, 4> weatherAlarmLimits{100, 0, 0, 30};  // indexed by WeatherLimit
+  std::array<float, 4> weatherAlarmLimits = kDefaultWeatherAlarmLimits;  // indexed by WeatherLimit
 
   // ---- map view and display (map/, core/) ----
   MapView mapView{0, 0, 8192};               // the view on screen

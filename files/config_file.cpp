@@ -254,6 +254,11 @@ void readConfig() {
   setField(app.plist[0], 11, 16, app.stampDigits);
   app.myCall = std::string(col(app.plist[0], 1, 9));
   if (app.mapListFileName.rfind("MAPLIST", 0) != 0) app.mapListFileName = "MAPLIST.VEX";
+  // Files saved before the weather alarms existed hold four zeros on line 46, which would raise
+  // the temperature alarm for every station at or above 0: they get the default limits.
+  const auto& limits = app.weatherAlarmLimits;
+  if (limits[0] == 0 && limits[1] == 0 && limits[2] == 0 && limits[3] == 0)
+    app.weatherAlarmLimits = kDefaultWeatherAlarmLimits;
 }
 
 void writeConfig() {

@@ -550,6 +550,14 @@ TEST_P(ConfigShortFileTest, KeepsWhatWasReadAndReportsTheEnd) {
 INSTANTIATE_TEST_SUITE_P(CutAfter, ConfigShortFileTest,
                          ::testing::Values(1, 3, 14, 20, 46, 59, 62));
 
+TEST_F(ConfigFileTest, FourZeroAlarmLimitsOfAnOlderFileGiveTheDefaults) {
+  // Files saved before the weather alarms existed hold zeros, which would alarm on every station.
+  writeFileLines(dir + "/CFIG62.VEX", stationConfigLines());
+  app.weatherAlarmLimits = {1, 2, 3, 4};
+  readConfig();
+  EXPECT_EQ(app.weatherAlarmLimits, kDefaultWeatherAlarmLimits);
+}
+
 TEST_F(ConfigFileTest, MissingFileLeavesEverythingAlone) {
   app.configFileName = "\\CFIG62.HF";
   readConfig();
