@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -415,6 +416,8 @@ void acceptConnections() {
       ::close(fd);
       continue;
     }
+    const int on = 1;  // a frame or a response goes out whole at once, not behind the last one's ACK
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     auto c = std::make_unique<Connection>();
     c->fd = fd;
     c->peer = addressText(address);
