@@ -188,15 +188,16 @@ void sendDueFrame(double when) {
   ScreenServer& s = gServer;
   s.frameDue = kNever;
   if (viewerCount() == 0) return;
-  takePicture(s.now);
-  if (s.now.height == s.shown.height &&
-      std::memcmp(s.now.palette, s.shown.palette, sizeof s.now.palette) == 0 &&
-      std::memcmp(s.now.pixels, s.shown.pixels, static_cast<size_t>(s.now.height) * kScreenWidth) == 0)
-    return;
+  // Most waits find the screen as the viewers have it: compared in place, not copied.
+  bool same = screenHeight() == s.shown.height &&
+              std::memcmp(framebuffer(), s.shown.pixels, static_cast<size_t>(s.shown.height) * kScreenWidth) == 0;
+  for (int i = 0; same && i < 16; ++i) same = std::memcmp(shownPaletteColour(i), s.shown.palette[i], 3) == 0;
+  if (same) return;
   if (when - s.lastFrame < kFrameSeconds) {
     s.frameDue = s.lastFrame + kFrameSeconds;
     return;
   }
+  takePicture(s.now);
   const std::string message = serverFrame(WsOpcode::Binary, changeFrame(s.shown, s.now));
   s.shown = s.now;
   s.lastFrame = when;

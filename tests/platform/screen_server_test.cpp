@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -199,6 +200,35 @@ TEST_F(ScreenServerTest, AViewerGetsTheScreenThenOnlyItsChanges) {
   EXPECT_TRUE(showsTheScreen(viewer));
 }
 
+TEST_F(ScreenServerTest, ChangesComeAtMostTwentyFramesASecondAndWakeTheWaitForTheirFrame) {
+  Client c(screenServerPort());
+  join(c);
+  using Clock = std::chrono::steady_clock;
+  WsOpcode opcode;
+  std::string frame;
+  std::vector<pollfd> none;
+  const auto start = Clock::now();  // frame A goes after this, and frame B 50 ms after frame A
+  setPoint(1, 1, 14);
+  pollWithServer(none, 0);  // sends frame A
+  // A change right behind a frame waits for the frame interval; a long wait is cut short for it,
+  // rather than sleeping its whole length with the viewers behind. (A machine too slow to make the
+  // change within the interval sends it at once, and the long wait would be right.)
+  setPoint(2, 200, 12);
+  const bool withinInterval = Clock::now() - start < std::chrono::milliseconds(40);
+  const auto before = Clock::now();
+  pollWithServer(none, withinInterval ? 5.0 : 0.0);
+  if (withinInterval) {
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(2));
+  }
+  for (int received = 0; received < 2; ++received) {
+    ASSERT_TRUE(c.nextFrame(opcode, frame));
+    EXPECT_EQ(opcode, WsOpcode::Binary);
+    applyTo(viewer, frame);
+  }
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_TRUE(showsTheScreen(viewer));
+}
+
 TEST_F(ScreenServerTest, KeysComeFromTheViewerThatHoldsThem) {
   Client first(screenServerPort()), second(screenServerPort());
   join(first);
@@ -358,8 +388,11 @@ TEST(ServeOptionsTest, TheTokenFileIsItsOwnersAlone) {
     std::string token, error;
     const bool ok = readTokenFile(path, token, error);
     EXPECT_EQ(ok, k.error == nullptr) << k.content << " " << error;
-    if (k.error) EXPECT_NE(error.find(k.error), std::string::npos) << error;
-    else EXPECT_EQ(token, "0123456789abcdef0123456789abcdef");
+    if (k.error) {
+      EXPECT_NE(error.find(k.error), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(token, "0123456789abcdef0123456789abcdef");
+    }
   }
   std::string token, error;
   EXPECT_FALSE(readTokenFile(dir + "/missing", token, error));
