@@ -336,6 +336,24 @@ class TokenTests(unittest.TestCase):
                     self.assertEqual(status, 1)
                     self.assertIn("chmod 600 " + path, "\n".join(station.lines))
 
+    def test_options_that_cannot_serve_are_refused_at_once(self):
+        script = os.path.join(self.directory, "script")
+        with open(script, "w") as f:
+            f.write("wait 1\n")
+        cases = [
+            (["--headless", "--script", script, "--serve", "0"], "--serve needs the real clock"),
+            (["--serve-token", script], "--serve-token goes with --serve"),
+            (["--headless", "--serve", "::1:80"], "[ADDRESS]:PORT"),
+            (["--headless", "--serve", "99999"], "a port from 0 to 65535"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                run = subprocess.run([VEXA, "--dir", self.directory, *args], capture_output=True,
+                                     text=True, timeout=30, stdin=subprocess.DEVNULL)
+                self.assertNotEqual(run.returncode, 0)
+                self.assertIn(message, run.stderr)
+                self.assertNotIn("serving", run.stderr)
+
     def test_an_address_beyond_loopback_is_served_with_a_warning(self):
         other = station_directory()
         station = Station(other, serve="0.0.0.0:0")
