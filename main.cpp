@@ -26,11 +26,16 @@ static const char kUsage[] =
     "  --fullscreen    fill the screen\n"
     "  --cga           a display without the 640x350 mode (640x200, 16 colours)\n"
     "  --mono          a display with neither 16-colour mode (640x200, 2 colours)\n"
-    "  --headless      no window: run a script in virtual time (needs --script)\n"
+    "  --headless      no window: run a script in virtual time (needs --script, or --serve)\n"
     "  --script FILE   the script of a headless run (- = standard input)\n"
     "  --realtime      a script run on the real clock (to drive real devices)\n"
     "  --service       no window and no script: the station runs on the real clock until\n"
     "                  it is stopped (SIGTERM); needs a station directory with a configuration\n"
+    "  --serve [ADDR:]PORT  serve the screen and keys to browsers on ADDR (default 127.0.0.1);\n"
+    "                  with --headless no script is needed: the station runs on the real clock\n"
+    "                  until it is stopped\n"
+    "  --serve-token FILE  the token the browsers need, from FILE, which only its owner may\n"
+    "                  read (default: a new one at each start)\n"
     "  --demo          the demo station: its own directory and the simulated TNC\n"
     "  --help          this text\n";
 
@@ -39,6 +44,8 @@ int main(int argc, char** argv) {
   std::string commandLine;
   bool demo = false;
   bool service = false;  // headless on the real clock with no script: a station run by systemd
+  std::string serveAt;    // --serve: where browsers reach the screen; "" = not served
+  std::string tokenFile;  // --serve-token
   auto needValue = [&](int& i) -> const char* {
     if (i + 1 >= argc) {
       std::fprintf(stderr, "vexa: %s needs a value\n%s", argv[i], kUsage);
@@ -77,6 +84,10 @@ int main(int argc, char** argv) {
       options.scriptPath = needValue(i);
     } else if (arg == "--realtime") {
       options.realtime = true;
+    } else if (arg == "--serve") {
+      serveAt = needValue(i);
+    } else if (arg == "--serve-token") {
+      tokenFile = needValue(i);
     } else if (arg == "--service") {
       service = options.headless = options.realtime = true;
     } else if (!arg.empty() && arg[0] == '/') {
@@ -85,6 +96,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vexa: unknown option %s\n%s", arg.c_str(), kUsage);
       return 2;
     }
+  }
+  if (!tokenFile.empty() && serveAt.empty()) {
+    std::fprintf(stderr, "vexa: --serve-token goes with --serve\n");
+    return 2;
+  }
+  // A served headless station needs no script: it runs as a service does.
+  if (options.headless && options.scriptPath.empty() && !serveAt.empty())
+    service = options.realtime = true;
+  if (!serveAt.empty() && options.headless && !options.realtime) {
+    std::fprintf(stderr, "vexa: --serve needs the real clock: a script run with it takes --realtime\n");
+    return 2;
   }
   if (options.headless && options.scriptPath.empty() && !service) {
     std::fprintf(stderr, "vexa: --headless needs --script FILE\n");
@@ -106,6 +128,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   catchStopSignals();
+  if (!serveAt.empty() && !startScreenServer(serveAt, tokenFile)) {
+    stopPlatform();
+    return 1;
+  }
 
   int exitCode = 0;
   try {

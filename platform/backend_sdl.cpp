@@ -3,6 +3,7 @@
 // main-loop passes. startPlatform installs it unless the run is headless; it writes
 // consoleState().keys, closeRequested and dirty.
 #include "platform/console_state.h"
+#include "platform/screen_server.h"
 
 #include <SDL.h>
 #include <errno.h>
@@ -455,8 +456,8 @@ void windowModeChanged() {
 }
 
 
-// Sleeps in ppoll() on the watched descriptors and the stop signals' wake descriptor, never longer
-// than kMaxPollSeconds so window events are seen, and never past the deadline. A descriptor that woke the wait without making ready()
+// Sleeps in the platform's one poll (with the served browsers' sockets) on the watched descriptors
+// and the stop signals' wake descriptor, never longer than kMaxPollSeconds so window events are seen, and never past the deadline. A descriptor that woke the wait without making ready()
 // true sits out the rest of this call: the caller is not reading it now, and polling it again
 // would return at once and spin.
 bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
@@ -472,10 +473,8 @@ bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
     if (stopPending()) return false;
     const double left = deadline - monotonicNow();
     if (left <= 0) return false;
-    const double nap = std::min(left, kMaxPollSeconds);
-    timespec timeout{static_cast<time_t>(nap), static_cast<long>((nap - std::floor(nap)) * 1e9)};
     for (auto& p : fds) p.revents = 0;
-    const int woke = ppoll(fds.data(), fds.size(), &timeout, nullptr);
+    const int woke = pollWithServer(fds, std::min(left, kMaxPollSeconds));
     if (woke > 0) {
       for (auto& p : fds)
         if (p.revents && p.fd != stopWakeDescriptor()) p.fd = -1;  // ppoll skips negative ones

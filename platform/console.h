@@ -53,6 +53,17 @@ void setStopHandler(StopHandler handler);
 void serveStopRequest();
 bool stopRequested();  // a stop signal has come (also while the handler runs)
 
+// ---- the screen served to browsers ----
+
+// Serves the live screen and keys to browsers at "[ADDR:]PORT" (ADDR 127.0.0.1 when left out; port
+// 0 takes any free one), behind a token: the first line of tokenFile, which its owner alone may
+// read, or a new random one when tokenFile is "". Called by main after startPlatform; prints
+// "serving http://ADDR:PORT/?token=TOKEN" on standard error, and a warning when ADDR is not a
+// loopback address. Returns false after a message on standard error. The server runs inside the
+// platform's waits; stopPlatform stops it.
+bool startScreenServer(const std::string& where, const std::string& tokenFile);
+void stopScreenServer();
+
 // ---- errors ----
 
 // The central handler (errorTrap) is installed by start-up; platform operations report their faults

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,13 @@ void renderCell(int row, int column);
 
 extern const Backend kHeadlessBackend;
 extern const Backend kWindowBackend;
+
+// The key a name stands for, as the script runner's `key` and the served page send them: one
+// character, or a name such as Enter, Esc, F5, PgUp, Ins, Ctrl-PgUp, Alt-S, Ctrl-C, Shift-Tab.
+std::optional<std::string> keyFromName(const std::string& name);
+
+// The screen as a PNG, the same bytes savePng writes ("" when libpng fails).
+std::string screenPng();
 
 // Fonts of the PC character set: 8 x 14 cells for 640 x 350, 8 x 8 for 640 x 200 (one byte per row,
 // bit 7 leftmost).

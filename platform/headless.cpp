@@ -2,6 +2,7 @@
 // the outputs (screen, sent, auxsent, tones, modem, png). The program pulls the next script step whenever it would wait, so
 // a run needs no threads and every timer runs in virtual time. Used by `--headless` and every test.
 #include "platform/console_state.h"
+#include "platform/screen_server.h"
 
 #include <poll.h>
 #include <time.h>
@@ -114,38 +115,6 @@ std::string unescape(const std::string& text) {
   return out;
 }
 
-// The key a script names: one character, or a name such as Enter, F5, Ctrl-PgUp, Alt-S, Ctrl-C.
-std::optional<std::string> namedKey(const std::string& name) {
-  if (name.size() == 1) return name;
-  static const struct {
-    const char* name;
-    int code;  // > 0 plain byte, < 0 extended scan code
-  } kNames[] = {
-      {"Enter", 13},           {"Esc", 27},          {"Tab", 9},
-      {"Backspace", 8},        {"Space", 32},        {"Up", -scan::kUp},
-      {"Down", -scan::kDown},  {"Left", -scan::kLeft}, {"Right", -scan::kRight},
-      {"PgUp", -scan::kPgUp},  {"PgDn", -scan::kPgDn}, {"Home", -scan::kHome},
-      {"End", -scan::kEnd},    {"Ins", -scan::kIns},  {"Del", -scan::kDel},
-      {"Ctrl-PgUp", -scan::kCtrlPgUp}, {"Ctrl-PgDn", -scan::kCtrlPgDn},
-  };
-  for (const auto& k : kNames) {
-    if (name == k.name) return k.code > 0 ? std::string(1, static_cast<char>(k.code)) : extendedKey(-k.code);
-  }
-  if (name.size() >= 2 && name[0] == 'F') {
-    const int n = std::atoi(name.c_str() + 1);
-    if (n >= 1 && n <= 10 && name.find_first_not_of("0123456789", 1) == std::string::npos)
-      return extendedKey(scan::kF1 + n - 1);
-  }
-  const auto letterOf = [&](size_t prefix) -> int {
-    if (name.size() != prefix + 1) return -1;
-    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(name[prefix])));
-    return (ch >= 'A' && ch <= 'Z') ? ch - 'A' : -1;
-  };
-  if (name.rfind("Ctrl-", 0) == 0 && letterOf(5) >= 0) return std::string(1, static_cast<char>(letterOf(5) + 1));
-  if (name.rfind("Alt-", 0) == 0 && letterOf(4) >= 0) return extendedKey(scan::kAlt[letterOf(4)]);
-  return std::nullopt;
-}
-
 void printScreen() {
   for (int row = 1; row <= kTextRows; ++row) {
     std::string text = trimRight(textRowText(row));
@@ -236,7 +205,7 @@ void runInput(const std::string& verb, const std::string& rest) {
   else if (verb == "tncraw") gRun.input[1] += unescape(rest);
   else if (verb == "auxraw") gRun.input[2] += unescape(rest);
   else if (verb == "key") {
-    if (auto k = namedKey(rest)) c.keys.push_back(*k);
+    if (auto k = keyFromName(rest)) c.keys.push_back(*k);
     else std::fprintf(stderr, "vexa: script: unknown key '%s'\n", rest.c_str());
   } else if (verb == "type" || verb == "line") {
     for (char ch : rest) c.keys.emplace_back(1, ch);
@@ -255,7 +224,7 @@ void sleepOrPoll(double seconds) {
   std::vector<pollfd> fds;
   for (int fd : consoleState().watched) fds.push_back({fd, POLLIN, 0});
   if (stopWakeDescriptor() >= 0) fds.push_back({stopWakeDescriptor(), POLLIN, 0});
-  poll(fds.data(), fds.size(), static_cast<int>(std::ceil(seconds * 1000)));
+  pollWithServer(fds, seconds);
 }
 
 bool headlessWaitFor(double seconds, const std::function<bool()>& ready) {

@@ -37,6 +37,7 @@ bool startPlatform(const PlatformOptions& options) {
 }
 
 void stopPlatform() {
+  stopScreenServer();
   if (gConsole.backend && gConsole.backend->stop) gConsole.backend->stop();
 }
 

@@ -1,6 +1,7 @@
 // Screenshots: encodes the in-memory screen as a paletted PNG with libpng and writes it through the
-// one file writer. Called by the script runner's `png` step, the tests and anything else that wants
-// a picture of the screen; reads the framebuffer only and never touches the console state.
+// one file writer. Called by the script runner's `png` step, the screen server's /screen.png, the
+// tests and anything else that wants a picture of the screen; reads the framebuffer only and never
+// touches the console state.
 #include "platform/console_state.h"
 
 #include <png.h>
@@ -76,4 +77,10 @@ int savePng(const std::string& path) {
   const int error = replaceFile(path, image);
   if (error == ENOENT || error == ENOTDIR) return 76;
   return error ? 64 : 0;
+}
+
+std::string screenPng() {
+  std::string image;
+  if (!encodeImage(image, framebuffer(), screenHeight())) image.clear();
+  return image;
 }
