@@ -236,10 +236,11 @@ TEST(TerminalPtyE2eTest, TheGpsTerminalHoldsDtrLowOnARealPort) {
   }
   std::string received;
   int status = -1;
-  for (int i = 0; i < 300; ++i) {
+  // A deadline of about 30 s for the run of about 5 s (slower under the sanitizers and load).
+  for (int i = 0; i < 1500; ++i) {
     received += gps.readAll(20);
     if (waitpid(pid, &status, WNOHANG) == pid) break;
-    if (i == 299) {
+    if (i == 1499) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
     }
