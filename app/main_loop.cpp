@@ -132,10 +132,7 @@ void housekeepingPass() {
     app.pendingTncLine.clear();
   }
 
-  if (app.logPending) {
-    app.logPending = false;
-    writeLogEntry();
-  }
+  if (app.allLogDue) writeBeaconLog();
 
   if (absoluteElapsed(app.channelLoadTime) > 15) measureChannelLoad();
   if (absoluteElapsed(app.fadeTime) > 3600) app.fadeEnabled = true;

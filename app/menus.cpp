@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "app/startup.h"
 #include "base/app_state.h"
 #include "base/morse.h"
 #include "base/screen_frame.h"
 #include "base/station_lists.h"
 #include "base/text.h"
+#include "files/backup_file.h"
 #include "files/config_file.h"
 #include "map/cap_grid.h"
 #include "map/locator_grid.h"
@@ -20,6 +22,7 @@
 #include "map/map_view.h"
 #include "map/plot_station.h"
 #include "map/range_rings.h"
+#include "map/track_replay.h"
 #include "map/tracking.h"
 #include "packets/list_screens.h"
 #include "platform/console.h"
@@ -93,7 +96,7 @@ const MenuItem kControlsItems[] = {
        toggle(app.fadeEnabled);
        if (!app.fadeEnabled) app.fadeTime = clockSeconds();
      }},
-    {'G', [] { showNotYetBuilt("the beacon log"); }},
+    {'G', [] { toggle(app.logEnabled); }},
     {'O', [] { app.beaconsShown = false; app.dxClusterMode = false; }},
     {'P', [] { toggle(app.positionFilter); }},
     {'U', [] { toggle(app.uplinksEnabled); }},
@@ -150,14 +153,19 @@ const Menu kSetupMenu{"SETUP",
 
 // ---- FILE ----
 
+// FILE Load and Append: a file read shows the LATEST screen.
+void loadBackupCommand(BackupMode mode) {
+  if (loadBackup(mode)) showLatestScreen();
+}
+
 const MenuItem kFileItems[] = {
-    {'A', [] { showNotYetBuilt("appending a backup"); }},
-    {'L', [] { showNotYetBuilt("loading a backup"); }},
+    {'A', [] { loadBackupCommand(BackupMode::Append); }},
+    {'L', [] { loadBackupCommand(BackupMode::Load); }},
     {'C', changeMapList},
     {'D', dosShell},
     {'O', [] { orderLists(); showLatestScreen(); }},
-    {'R', [] { showNotYetBuilt("replaying a track history"); }},
-    {'S', [] { showNotYetBuilt("saving a backup"); }},
+    {'R', [] { if (replayFromFile()) housekeepingPass(); }},
+    {'S', saveBackup},
     {'Z', [] { zeroLists(); showLatestScreen(); }},
 };
 const Menu kFileMenu{"FILE",
@@ -219,7 +227,10 @@ const MenuItem kOperationsItems[] = {
     {'F', findStation},
     {'P', [] { sendPing(); }},
     {'Q', [] { app.queriesToSend = 2; }},
-    {'R', [] { showNotYetBuilt("replaying tracks"); }},
+    {'R', [] {
+       replayTracks();
+       housekeepingPass();
+     }},
     {'U', [] { changeUnprotoPath(); }},
 };
 const Menu kOperationsMenu{

@@ -10,6 +10,7 @@
 #include "base/screen_frame.h"
 #include "files/backup_file.h"
 #include "files/config_file.h"
+#include "files/data_files.h"
 #include "map/draw_string.h"
 #include "map/map_list.h"
 #include "map/tracking.h"
@@ -73,6 +74,7 @@ void startUpSequence(const std::string& commandLine) {
   }
   app.mapPositionUnknown = app.mapView.latitude == 0 && app.mapView.longitude == 0;
   loadMapListAtStartUp();
+  makeDataFolders();
   clearSelectedStation();
   openPorts();
   flushTncInput();

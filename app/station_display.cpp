@@ -1,6 +1,7 @@
 // One changed station fanned out to the subsystems that show or record it, the way one received
 // packet is: the map plots it (or the list screen rewrites its line), the weather line follows
-// it, the street-map file follows the own station, and a full track memory goes to its file.
+// it, the street-map file follows the own station, and a full track memory or ALL list goes to
+// its file.
 #include "app/station_display.h"
 
 #include "base/app_state.h"
@@ -42,4 +43,5 @@ void installStationHooks() {
   hooks.reportStored = refreshWeatherLine;
   hooks.plotEntry = plotEntryAsItStands;
   hooks.trackMemoryFull = writeTrackHistory;
+  hooks.allListFull = writeBeaconLog;
 }

@@ -131,7 +131,7 @@ struct AppState {
   int mailIndex = 0;                                 // last MAIL entry written; 0 = empty
 
   // ---- modes and switches (flag line) ----
-  bool logEnabled = false;           // beacon log written (off while no log is written at all)
+  bool logEnabled = true;            // loG: track histories and beacon logs written when full
   bool uplinksEnabled = true;        // UP: own objects sent
   bool drEnabled = true;             // DR: dead reckoning
   bool cwIdEnabled = false;          // Morse announcements
@@ -191,6 +191,9 @@ struct AppState {
   float mapXFactor = 1.3714286f;             // 1.3714286 x mapCosLat: horizontal pixel factor
   PenState pen;                              // the drawing-string pen
   CourseLine replayLine;                     // the course line the track replay drew last
+  std::string replayFilter;                  // replay: the callsign typed, upper case; "" = all records
+  float replayDelay = 0.4f;                  // replay: s between shown records (Slow 0.4, Fast 0.1)
+  bool replayPaused = false;                 // replay: P holds the last record on screen
   std::array<CapChartRecord, kCapChartCount> capCharts;  // CAP grid charts (CAPGRID.dat); loaded while entry 0 begins "ALB"
 
   // ---- cursor, hooked station and help window (map/) ----
@@ -222,7 +225,6 @@ struct AppState {
   int alarmIndex = -1;           // P-list index of the alarm station; -1 none
   int hfFactor = 1;              // 2 with hfMode, else 1
   std::string pendingTncLine;    // a line to send 30 s later; empty = none
-  bool logPending = false;       // a beacon log entry is due
   bool cursorReadoutPending = false;  // the cursor read-out waits for a refresh
   bool helpScrolling = false;    // a help page is being scrolled
   bool newBulletin = false;      // a new bulletin is flagged
@@ -293,6 +295,10 @@ struct AppState {
   bool fullLines = false;          // LATEST prints whole 120-column records (the ">" key)
   float markerX = 131, markerY = 62;  // list marker point, pixels (the heading line)
   PixelMark markerPixel;           // where the list marker circle was last drawn
+
+  // ---- backups and logs (files/) ----
+  std::string currentBackupName;  // last loaded backup named FREQ... or HF...; the next save's default
+  bool logForced = false;         // the next track-history or beacon-log write happens with the log off
 
   // ---- digipeater paths (xmit/) ----
   std::array<Record64, kPathSlots> pathTable;  // stored UNPROTO paths, 1..13 used

@@ -1,6 +1,6 @@
 // What the station lists and the position store hand up to the layers above them: drawing a
 // changed station on the map or its line on a list screen, the weather line, writing out the
-// track history. The wiring fills the table once at start-up (installStationHooks in app/); an
+// track history and the beacon log. The wiring fills the table once at start-up (installStationHooks in app/); an
 // empty slot does nothing, so the lists work on their own in tests of the lower layers.
 #pragma once
 
@@ -18,6 +18,9 @@ struct StationHooks {
   void (*plotEntry)(int index) = nullptr;
   // The track memory holds 198 records: written out to a history file before it drops any.
   void (*trackMemoryFull)() = nullptr;
+  // ALL is about to drop records the beacon log does not hold yet (allLogDue was just set): written
+  // out before the oldest goes. Without it the housekeeping pass writes the log later.
+  void (*allListFull)() = nullptr;
 };
 
 // The one table; set by the wiring, read by the lists, the position store and the transmitters.

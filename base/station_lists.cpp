@@ -126,13 +126,20 @@ void deletePosit(int index) {
 // ---- ALL ----
 
 void appendAll(std::string_view record) {
-  app.allCount = std::max(app.allCount, 0) + 1;
-  if (app.allCount >= kAllCapacity) {
+  const int count = std::max(app.allCount, 0);
+  if (count + 1 >= kAllCapacity) {
     // Records not yet in the beacon log are about to be dropped.
-    if (app.allList[1] == app.lastLoggedAll || recordEmpty(app.lastLoggedAll) || app.allList[2] == app.lastLoggedAll)
+    if (app.allList[1] == app.lastLoggedAll || recordEmpty(app.lastLoggedAll) || app.allList[2] == app.lastLoggedAll) {
       app.allLogDue = true;
+      // Written now, while the list still holds them all: a burst of lines before the next
+      // housekeeping pass would drop more of them.
+      app.allCount = count;
+      if (stationHooks().allListFull) stationHooks().allListFull();
+    }
     app.allCount = kAllCapacity - 1;
     for (int i = 1; i < app.allCount; ++i) app.allList[i] = app.allList[i + 1];
+  } else {
+    app.allCount = count + 1;
   }
   app.allList[app.allCount].assign(record);
 }

@@ -51,7 +51,7 @@ TEST_F(ScreenFrameTest, StatusLineCutsTheAliasAndShowsSwitches) {
 TEST_F(ScreenFrameTest, FlagLineTexts) {
   app.tncPresent = true;
   EXPECT_EQ(flagLineText(),
-            " XMT | log | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY                   ");
+            " XMT | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY                   ");
   // No TNC forces transmission off even when it was switched on.
   app.tncPresent = false;
   app.transmitEnabled = true;
@@ -67,7 +67,7 @@ TEST_F(ScreenFrameTest, FlagLineTexts) {
       {[] { app.specialMode = true; }, "|*SPCL*"},
       {[] { app.cwFreqMode = true; app.cwIdEnabled = true; }, "|FREQ"},
       {[] { app.cwIdEnabled = true; }, "| CW "},
-      {[] { app.logEnabled = true; }, "| LOG "},
+      {[] { app.logEnabled = false; }, "| log "},
       {[] { app.positionFilter = true; }, "| pfl"},
       {[] { app.hfMode = true; }, "| HF  "},
       {[] { app.fadeEnabled = false; }, "|fade"},

@@ -3,7 +3,9 @@
 // clearing and the hourly tick of the heard log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/app_state.h"
 #include "base/station_lists.h"
@@ -124,15 +126,19 @@ TEST_F(StationListsTest, DeleteLatestClosesTheGap) {
   EXPECT_EQ(heardCount(3, 1), 0);
 }
 
-TEST_F(StationListsTest, FullAllDropsRecordOneAndFlagsTheLog) {
+// The 80th record drops record 1. When records not yet in the beacon log are about to go, the log
+// is written at once (the wiring's hook), while the list still holds the record that goes.
+TEST_F(StationListsTest, FullAllDropsRecordOneAndWritesTheLogFirst) {
   struct Case {
     const char* name;
     int loggedRecord;  // the ALL record copied into lastLoggedAll; 0 = nothing logged
     bool due;
   } cases[] = {{"nothing logged", 0, true}, {"record 1 logged", 1, true},
                {"record 2 logged", 2, true}, {"record 40 logged", 40, false}};
+  makeDirectory("LOGS");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir + "/LOGS/BL151200.LOG");
     app.allCount = 0;
     app.allLogDue = false;
     app.lastLoggedAll = Record120();
@@ -142,10 +148,16 @@ TEST_F(StationListsTest, FullAllDropsRecordOneAndFlagsTheLog) {
     EXPECT_FALSE(app.allLogDue);
     appendAll("LAST      151200 the 80th");
     EXPECT_EQ(app.allCount, 79);
-    EXPECT_EQ(app.allLogDue, c.due);
+    EXPECT_FALSE(app.allLogDue);  // written, or never due
     EXPECT_EQ(app.allList[1].trimmed(), call(2) + "    151200 text 2");
     EXPECT_EQ(app.allList[78].trimmed(), call(79) + "    151200 text 79");
     EXPECT_EQ(app.allList[79].trimmed(), "LAST      151200 the 80th");
+    std::vector<std::string> log;
+    EXPECT_EQ(readTextFile("LOGS\\BL151200.LOG", log) == 0, c.due);
+    if (!c.due) continue;
+    ASSERT_EQ(log.size(), 79u);
+    EXPECT_EQ(log.front(), call(1) + "    151200 text 1");
+    EXPECT_EQ(log.back(), call(79) + "    151200 text 79");
   }
 }
 

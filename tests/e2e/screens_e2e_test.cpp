@@ -133,10 +133,6 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
       {"key Alt-A\n", "the DX calls list"},
       {"key Alt-F\n", "the DX-spot filter"},
       {"key F5\n", "the DF unit"},
-      {"key F\nkey A\n", "appending a backup"},
-      {"key F\nkey L\n", "loading a backup"},
-      {"key F\nkey R\n", "replaying a track history"},
-      {"key F\nkey S\n", "saving a backup"},
       {"key I\nkey A\n", "entering objects"},
       {"key I\nkey D\n", "entering DF bearings and signals"},
       {"key I\nkey P\n", "entering power, height and gain"},
@@ -146,9 +142,7 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
       {"key M\nkey P\nkey N\n", "the signal report plots"},
       {"key M\nkey P\nkey F\n", "the fading DF plot"},
       {"key M\nkey P\nkey P\n", "the power-height-gain circles"},
-      {"key O\nkey R\n", "replaying tracks"},
-      {"key C\nkey G\n", "the beacon log"},
-      {"key V\nkey F\nkey A\n", "appending a backup"},  // over the VIEW banner
+      {"key V\nkey I\nkey A\n", "entering objects"},  // over the VIEW banner
   };
   // Each case starts from a fresh map, whose scale bar fills row 25.
   std::string script = "wait 10\n";
@@ -159,8 +153,6 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
   for (size_t i = 0; i < dumps.size(); ++i) {
     EXPECT_EQ(dumpRow(dumps[i], 25), " Not yet built: " + std::string(cases[i].what))
         << cases[i].keys << dumps[i];
-    // The beacon log stays off on the flag line.
-    EXPECT_EQ(dumpRow(dumps[i], 24).find("| LOG "), std::string::npos) << cases[i].keys << dumps[i];
   }
 }
 

@@ -38,7 +38,7 @@ TEST_F(StartupE2eTest, FirstRunQuestionsThenSaveThenReadBack) {
   ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(dumpRow(dumps[0], 23),
             "     | TNC | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA                  | BEEPS");
-  EXPECT_EQ(dumpRow(dumps[0], 24), " xmt | log | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
+  EXPECT_EQ(dumpRow(dumps[0], 24), " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
 
   const std::string config = readFileBytes(dir + "/CFIG62.VEX");
   ASSERT_FALSE(config.empty());
@@ -53,7 +53,7 @@ TEST_F(StartupE2eTest, FirstRunQuestionsThenSaveThenReadBack) {
   ASSERT_EQ(second.exitStatus, 0);
   const auto again = screenDumps(second.output);
   ASSERT_EQ(again.size(), 1u);
-  EXPECT_EQ(dumpRow(again[0], 24), " xmt | log | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
+  EXPECT_EQ(dumpRow(again[0], 24), " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY");
   EXPECT_EQ(dumpRow(again[0], 1).find("NotFound"), std::string::npos);
 }
 
@@ -82,9 +82,10 @@ TEST_F(StartupE2eTest, QuitAsksFirstAndEndsCleanly) {
   const auto dumps = screenDumps(run.output);
   ASSERT_EQ(dumps.size(), 3u);
   EXPECT_EQ(dumpRow(dumps[0], 10), " Hit RETURN to go back to program.  Hit Q to quit..");
-  // No backup is written yet, and the screen says so instead of promising one.
-  EXPECT_EQ(dumps[0].find("BACKUP.BK for re-Load"), std::string::npos) << dumps[0];
-  EXPECT_EQ(dumpRow(dumps[0], 25), " Not yet built: backups (quitting saves nothing)") << dumps[0];
+  EXPECT_EQ(dumpRow(dumps[0], 1),
+            " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD");
+  EXPECT_EQ(dumpRow(dumps[0], 6), "       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST");
+  EXPECT_EQ(dumpRow(dumps[0], 25), "") << dumps[0];
   EXPECT_EQ(dumpRow(dumps[1], 1), "VEXA HAS RESUMED PROCESSING...");
   EXPECT_EQ(dumpRow(dumps[1], 25), "");
   EXPECT_EQ(dumpRow(dumps[1], 23), "Enter next VEXA command...");
