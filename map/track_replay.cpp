@@ -3,6 +3,7 @@
 
 #include "base/app_state.h"
 #include "base/fixed_text.h"
+#include "base/records.h"
 #include "base/screen_frame.h"
 #include "base/text.h"
 #include "files/track_logs.h"
@@ -54,14 +55,16 @@ void runReplay(Next next) {
     }
     if (upperCase(std::string_view(record).substr(0, filter.size())) != filter) continue;
 
-    printAt(25, 1, (record + std::string(24, ' ')).substr(0, 79));
+    printAt(25, 1, fitted(record, 79));  // blanks over whatever row 25 showed before
     const Record80 entry(record);
     char type = ' ', symbol = ' ';
     float lat = 0, lon = 0;
     parsePosition(entry, type, lat, lon, symbol);
     const bool known = lat != 0 || lon != 0;
-    // A whole callsign is followed; a part of one ("W3") shows every match where it is.
-    if (filter.size() > 1 && known && autoTrack(true, lat, lon)) selectMap();
+    // The station whose callsign was typed is followed; a part of one ("W3") shows every station
+    // it begins, wherever it is, without moving the map from one to the next.
+    const bool followed = !filter.empty() && upperCase(recordCall(entry)) == filter;
+    if (followed && known && autoTrack(true, lat, lon)) selectMap();
     app.drEnabled = false;
     plotStation(entry, true, true, 0, 0, 0);
 
