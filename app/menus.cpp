@@ -34,6 +34,7 @@
 #include "wx/weather_alarms.h"
 #include "wx/weather_station.h"
 #include "xmit/digi_paths.h"
+#include "xmit/messages.h"
 #include "xmit/transmit_scheduler.h"
 
 namespace {
@@ -153,9 +154,12 @@ const Menu kSetupMenu{"SETUP",
 
 // ---- FILE ----
 
-// FILE Load and Append: a file read shows the LATEST screen.
+// FILE Load and Append: a file read shows the LATEST screen, and the message window when the file
+// brought messages back.
 void loadBackupCommand(BackupMode mode) {
-  if (loadBackup(mode)) showLatestScreen();
+  if (!loadBackup(mode)) return;
+  showLatestScreen();
+  if (app.inCount + app.outCount > 0) drawMessageWindow();
 }
 
 const MenuItem kFileItems[] = {

@@ -366,10 +366,14 @@ bool quitKeyIsQ() {
   return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == 'Q';
 }
 
-// Whether the lists hold anything a backup keeps (the own records are always there).
+// Whether the lists hold anything a backup keeps: the own records are always there, and the MAIL
+// ring gets its hourly time tick from the first housekeeping pass on.
 bool listsHoldData() {
-  return app.latestCount > 0 || app.plistCount > 0 || app.allCount > 0 || app.outCount > 0 ||
-         app.inCount > 0 || app.mailIndex > 0;
+  if (app.latestCount > 0 || app.plistCount > 0 || app.allCount > 0 || app.outCount > 0 || app.inCount > 0)
+    return true;
+  for (int i = 1; i <= kMailRingUsed; ++i)
+    if (!recordEmpty(app.mailRing[i]) && !startsWith(app.mailRing[i].view(), "TIME*TICK:")) return true;
+  return false;
 }
 
 // BACKUP.BK on the way out. A station that holds nothing (just started, nothing heard or loaded)
