@@ -72,7 +72,7 @@ HelpPage otherKeysPage() {
               keyLine("E   K", "remove answered messages;  delete the oldest message line"),
               keyLine("X", "transmit beacon, position, objects and messages now"),
               keyLine("U", "choose a stored UNPROTO path, then enter the path"),
-              keyLine("Ctrl-N", "NETCON on (asks the cycle period) or off"),
+              keyLine("Ctrl-N   Ctrl-S", "NETCON on (asks the cycle period) or off;  save a backup"),
               keyLine("Alt-B   Alt-G", "new beacon text;  grid-square position reports on/off"),
               keyLine("Alt-I   Alt-S", "special mode on/off;  SETUP menu"),
               keyLine("Alt-A   Alt-F", "DX calls list;  DX-spot filter, then the ALL list"),

@@ -136,6 +136,7 @@ const KeyEntry kPlainKeys[] = {
     {' ', clearMapOverlaysKey},
     {'?', helpKey},
     {14, netconKey},  // Ctrl-N
+    {19, saveBackup},  // Ctrl-S: the system save, as FILE Save
     {'\r', enterKey},
     {'G', goToTrackedKey},
     {'+', nextStationKey},

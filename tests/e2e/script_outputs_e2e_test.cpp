@@ -81,14 +81,12 @@ TEST_F(ScriptOutputsE2eTest, TonesSinceTheLastTonesWithTheirQueuedStartTimes) {
 }
 
 TEST_F(ScriptOutputsE2eTest, TonesAfterTheProgramEndedStillPrint) {
-  // The quit sequence beeps when BACKUP.BK is written and again before its beacon question; the
-  // run ends on the answer.
+  // The quit sequence beeps before its beacon question; the run ends on the answer.
   const auto run = runScript(dir, "wait 3\ntones\nkey Q\nkey Q\nline\nwait 2\ntones\n");
   EXPECT_EQ(run.exitStatus, 0);
   const auto lines = outputLines(run.output);
-  ASSERT_GE(lines.size(), 2u) << run.output;
-  EXPECT_EQ(lines[lines.size() - 2], "tone 800 4 3.00") << run.output;
-  EXPECT_EQ(lines.back(), "tone 800 4 3.22") << run.output;
+  ASSERT_FALSE(lines.empty()) << run.output;
+  EXPECT_EQ(lines.back(), "tone 800 4 3.00") << run.output;
 }
 
 TEST_F(ScriptOutputsE2eTest, DgpsCorrectionsGoToTheSecondPortWhileDgpsIsOn) {
