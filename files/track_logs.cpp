@@ -48,8 +48,10 @@ void writeBeaconLog() {
     std::vector<std::string> lines;
     const int count = std::min(app.allCount, kListSlots - 1);
     for (int i = 1; i <= count; ++i) lines.push_back(fileLine(app.allList[i].view()));
-    if (writeLogFile(inFolder(kBeaconLogFolder, name), lines) != 0) return;
+    // A log that could not be written (the trap said why) is not tried again for every packet
+    // that follows: the next attempt comes when these records are about to go, as after a write.
     app.lastLoggedAll = app.allList[count - 1];
+    if (writeLogFile(inFolder(kBeaconLogFolder, name), lines) != 0) return;
     logBeep();
   }
 }

@@ -12,12 +12,13 @@
 // The track memory as a file: with the loG control on (or logForced, which it clears) records
 // 1..trackCount go to HSTS\TK<stampDigits>.HST and row 25 gets " | TRACK-HISTORY=" and the name.
 // Then the memory restarts from the P-list (entries 1..plistCount), also with the log off, unless
-// the file could not be written. Nothing happens while the memory is empty.
+// the file could not be written (the memory is kept then). Nothing happens while it is empty.
 void writeTrackHistory();
 // The ALL list as a file: clears allLogDue; with the loG control on (or logForced, which it
 // clears) records 1..allCount go to LOGS\BL<stampDigits>.LOG (DX<stampDigits>.LOG in DX mode),
-// row 25 gets " | BEACON-LOG=" and the name, and lastLoggedAll becomes record allCount - 1. Nothing
-// happens while the list is empty.
+// row 25 gets " | BEACON-LOG=" and the name, and lastLoggedAll becomes record allCount - 1 (also
+// when the file could not be written, so the next attempt waits for the next records). Nothing
+// happens while the list is empty. A written file, and a written track history, beep.
 void writeBeaconLog();
 
 // The file name typed for a replay as it is opened: ".HST" added when it has no "." from its
