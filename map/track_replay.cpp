@@ -75,8 +75,8 @@ void runReplay(Next next) {
         app.cursorLon = lon;
       }
       zoomKey(key);
-      replayCommand(key);
       if (key == " ") selectMap();
+      replayCommand(key);  // after a redraw too, so the banners stay up
       if (key == "Q") running = false;
     }
     if (running) waitSeconds(app.replayDelay);
