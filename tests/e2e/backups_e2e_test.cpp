@@ -174,7 +174,7 @@ std::string movesScript(int count) {
   return script + "wait 2\n";
 }
 
-TEST_F(BackupsE2eTest, A199thMoveWritesTheTrackHistoryOf198Records) {
+TEST_F(BackupsE2eTest, A199thMoveWritesTheTrackHistoryOf198RecordsWhichFileReplayShows) {
   runScript(dir, movesScript(210) + "quit\n");
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(dir + "/HSTS")) files.push_back(entry.path().string());
@@ -184,6 +184,17 @@ TEST_F(BackupsE2eTest, A199thMoveWritesTheTrackHistoryOf198Records) {
   ASSERT_EQ(lines.size(), 198u);
   for (const auto& line : lines) EXPECT_EQ(line.substr(0, 10), "K0MOV     ") << line;
   EXPECT_NE(lines.front(), lines.back());
+
+  // The next start replays the file (FILE Replay): its records come up on row 25 in their order.
+  const std::string name = fs::path(files[0]).stem().string();
+  std::string script = "wait 3\nkey F\nkey R\nline " + name + "\nline\n";
+  for (int i = 0; i < 4; ++i) script += "wait 0.45\nscreen\n";
+  const auto replay = screenDumps(runScript(dir, script + "quit\n").output);
+  ASSERT_EQ(replay.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(dumpRow(replay[static_cast<size_t>(i)], 25), lines[static_cast<size_t>(i) + 1]) << i;
+    EXPECT_EQ(dumpRow(replay[static_cast<size_t>(i)], 1).substr(50), " **** REPLAYING TRACKS ***");
+  }
 }
 
 // OPERATIONS ReplayTrks shows the records one by one on the map: row 25 steps through them while the
