@@ -62,13 +62,17 @@ std::string combineBearings(const BearingSums& sums, int hits, float courseAdded
     if (s == 0) return "none";  // the bearings cancel: no direction
     bearing = s > 0 ? 360 : 180;
   } else {
+    // Rounded to whole degrees: 57.3 for the radian leaves bearings in the western half a few
+    // hundredths short, which cutting the fraction would turn into a degree.
     const float t = std::atan(s / c);
-    bearing = std::trunc((c > 0 ? 90 : 270) - t * kDegreesPerRadian);
+    bearing = (c > 0 ? 90 : 270) - t * kDegreesPerRadian;
   }
   bearing += courseAdded;
   if (bearing > 360) bearing -= 360;
   const float n = static_cast<float>(sums.count);
-  const int quality = static_cast<int>(std::min(8.0f, std::floor((s * s + c * c) / (n * n) * 8)));
+  // Bearings that all agree give 8, not 7.99999 cut to 7.
+  const float spread = (s * s + c * c) / (n * n) * 8 + 1e-4f;
+  const int quality = static_cast<int>(std::min(8.0f, std::floor(spread)));
   return bearingDigits(bearing) + "/" + std::to_string(std::clamp(hits, 0, 9)) + "0" +
          std::to_string(std::clamp(quality, 0, 9));
 }
