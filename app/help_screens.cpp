@@ -77,7 +77,7 @@ HelpPage otherKeysPage() {
               keyLine("Alt-I   Alt-S", "special mode on/off;  SETUP menu"),
               keyLine("Alt-A   Alt-F", "DX calls list;  DX-spot filter, then the ALL list"),
               keyLine("Alt-E", "on the bulletins screen: erase the bulletins"),
-              keyLine("F5", "new DF pass from the last second-port line"),
+              keyLine("F5", "DF fade point at the cursor (a new pass on Y)"),
               keyLine("Q", "quit: Q again quits, any other key goes back to VEXA"),
           }};
 }

@@ -14,6 +14,7 @@
 #include "base/screen_frame.h"
 #include "base/text.h"
 #include "base/station_lists.h"
+#include "df/fade_points.h"
 #include "files/backup_file.h"
 #include "map/locator_grid.h"
 #include "map/map_draw.h"
@@ -164,7 +165,7 @@ const KeyEntry kExtendedKeys[] = {
     {scan::kAlt['S' - 'A'], setupMenu},
     {scan::kAlt['A' - 'A'], [] { showNotYetBuilt("the DX calls list"); }},
     {scan::kAlt['F' - 'A'], [] { showNotYetBuilt("the DX-spot filter"); }},
-    {scan::kF5, [] { showNotYetBuilt("the DF unit"); }},
+    {scan::kF5, recordFadePoint},
     {scan::kAlt['B' - 'A'], [] { enterBeaconText(); }},
     {scan::kAlt['G' - 'A'], gridReportKey},
     {scan::kAlt['I' - 'A'], specialModeKey},

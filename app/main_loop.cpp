@@ -17,6 +17,7 @@
 #include "base/app_state.h"
 #include "base/screen_frame.h"
 #include "base/station_lists.h"
+#include "df/df_bearing.h"
 #include "df/df_unit.h"
 #include "dx/dx_cluster.h"
 #include "files/track_logs.h"
@@ -95,6 +96,7 @@ void housekeepingPass() {
   if (hour != app.heardLog[app.heardHour][0]) {
     advanceHeardHour();
     mailTimeTick();
+    cancelOldBeamHeading();
   }
 
   if (app.alarmPending) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "app/own_station_inputs.h"
 #include "app/startup.h"
 #include "base/app_state.h"
 #include "base/morse.h"
@@ -16,10 +17,12 @@
 #include "files/backup_file.h"
 #include "files/config_file.h"
 #include "map/cap_grid.h"
+#include "map/df_plots.h"
 #include "map/locator_grid.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
+#include "map/object_editor.h"
 #include "map/plot_station.h"
 #include "map/range_rings.h"
 #include "map/track_replay.h"
@@ -179,10 +182,10 @@ const Menu kFileMenu{"FILE",
 // ---- INPUTS ----
 
 const MenuItem kInputsItems[] = {
-    {'A', [] { showNotYetBuilt("entering objects"); }},
-    {'D', [] { showNotYetBuilt("entering DF bearings and signals"); }},
+    {'A', addObject},
+    {'D', enterOwnDfBearing},
     {'M', enterMyPosition},
-    {'P', [] { showNotYetBuilt("entering power, height and gain"); }},
+    {'P', enterOwnPowerHeightGain},
 };
 const Menu kInputsMenu{"INPUTS", "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain", kInputsItems};
 
@@ -190,14 +193,14 @@ const Menu kInputsMenu{"INPUTS", "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain
 
 const MenuItem kPlotsItems[] = {
     {'C', drawCapGrid},
-    {'D', [] { showNotYetBuilt("the signal report plots"); }},
-    {'O', [] { showNotYetBuilt("the signal report plots"); }},
-    {'H', [] { showNotYetBuilt("the signal report plots"); }},
-    {'N', [] { showNotYetBuilt("the signal report plots"); }},
-    {'F', [] { showNotYetBuilt("the fading DF plot"); }},
+    {'D', [] { dfsPlotCommand('D'); }},
+    {'O', [] { dfsPlotCommand('O'); }},
+    {'H', [] { dfsPlotCommand('H'); }},
+    {'N', [] { dfsPlotCommand('N'); }},
+    {'F', plotFadePoints},
     {'G', [] { cursorLocator(); }},
     {'R', rangeRings},
-    {'P', [] { showNotYetBuilt("the power-height-gain circles"); }},
+    {'P', phgPlotCommand},
 };
 const Menu kPlotsMenu{
     "PLOTS", "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, Ovrlay, PwrHtGn, RngRngs",

@@ -153,6 +153,13 @@ struct AppState {
   float dxSpotFilter = 0;            // 1 HF, 2 VHF, 0 all
   std::array<float, 4> weatherAlarmLimits = kDefaultWeatherAlarmLimits;  // indexed by WeatherLimit
 
+  // ---- direction finding and range circles (df/) ----
+  float beamHeadingTime = 0;  // clock s of the last temporary operator bearing; 0 = none (cancelled after 3 h)
+  int fadePass = 0;           // 0-25: pass letter of the next fade point ("A" + fadePass)
+  int fadePointNumber = 0;    // 0-9: point digit of the next fade point
+  int phgPlotMode = 0;        // range circles: 0 off, 1 PHG, 2 DFS pass, 3 after the DFS pass
+  char dfPlotMode = 0;        // PLOTS item whose DFS plot each redraw draws: 'D', 'O', 'H', 'N'; 0 none
+
   // ---- map view and display (map/, core/) ----
   MapView mapView{0, 0, 8192};               // the view on screen
   MapView savedView{0, 0, 8192};             // the End key returns to it

@@ -124,6 +124,17 @@ inline std::string_view plistOriginator(const Record80& r) { return col(r, 76, 8
 // Column 18 onward: what the own station transmits of its entry.
 inline std::string_view plistFromType(const Record80& r) { return col(r, 18, 80); }
 
+// Columns 45-51 as a data code: "PHG" (power-height-gain), "DFS" (DF signal strength) or "Pwr"
+// (the older PHG form) and four digits; 45-47 hold the code's letters.
+inline std::string_view plistDataCode(const Record80& r) { return col(r, 45, 51); }
+inline std::string_view plistCodeLetters(const Record80& r) { return col(r, 45, 47); }
+// The DF report of a DF station (symbol "\"): 52 "/", 53-55 bearing (degrees true, 001-360), 56
+// "/", 57-59 hits, range and quality digits, 60 on the remark ("/DF-BRG/QAL", "/DSInc DF", ...).
+inline std::string_view plistDfBearing(const Record80& r) { return col(r, 53, 55); }
+inline std::string_view plistDfDigits(const Record80& r) { return col(r, 57, 59); }
+// Columns 52-80: the DF report, blanks after it.
+inline void setPlistDfReport(Record80& r, std::string_view text) { setField(r, 52, 80, text); }
+
 // key + receive stamp + "@******/0000.00N/00000.00W/000/000", padded to 80.
 inline Record80 makeNewPosit(std::string_view key, std::string_view receiveStamp) {
   Record80 r;

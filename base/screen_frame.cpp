@@ -47,6 +47,15 @@ std::string askInPromptBox(std::string_view question) {
   return app.lastInput;
 }
 
+std::string askOneKeyInPromptBox(std::string_view question) {
+  openPromptBox();
+  printText(question);
+  std::string key = waitForKey(20);
+  if (key == "\r") key.clear();
+  closePromptBox();
+  return upperCase(key);
+}
+
 std::string waitForKey(float seconds) {
   const float start = clockSeconds();
   for (;;) {

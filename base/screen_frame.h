@@ -22,6 +22,9 @@ void openPromptBox();
 void closePromptBox();
 // Opens the prompt box, prints the question, reads the answer (kept in app.lastInput), closes it.
 std::string askInPromptBox(std::string_view question);
+// Opens the prompt box, prints the question and waits at most 20 s for one key; returns it
+// upper-cased, "" for Enter or the time-out; closes the box.
+std::string askOneKeyInPromptBox(std::string_view question);
 // Waits at most `seconds` (plain clock difference) for one key, as readKey gives it; "" at the
 // time-out.
 std::string waitForKey(float seconds);

@@ -263,6 +263,8 @@ void doubleBorderRangeKey() {
 void clearMapOverlaysKey() {
   app.bordersShown = app.hierarchyShown = false;
   app.plotsHideVectors = false;
+  app.phgPlotMode = 0;  // the range circles and the DF plot off
+  app.dfPlotMode = 0;
   app.displayRestriction = 0;
   selectMap();
 }

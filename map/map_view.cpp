@@ -10,6 +10,7 @@
 
 #include "base/app_state.h"
 #include "base/screen_frame.h"
+#include "map/df_plots.h"
 #include "map/map_draw.h"
 #include "map/map_file.h"
 #include "map/plot_station.h"
@@ -88,6 +89,7 @@ void showMap() {
   app.cursorLat = app.mapView.latitude;
   app.cursorLon = app.mapView.longitude;
   drawCursor();
+  if (app.dfPlotMode != 0) plotDfsStations(app.dfPlotMode);
   plotAllStations();
   if (app.hookedIndex != -1) hookAtCursor();
   if (app.newUser) showPlacementHint();

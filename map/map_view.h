@@ -9,7 +9,8 @@
 // ends here.
 void selectMap();
 // Finds or loads the current map, clamps the range to 0.125..8192, redraws, puts the cursor on the
-// centre, replots every P-list entry and re-hooks a hooked station.
+// centre, draws the DF plot while one is on, replots every P-list entry and re-hooks a hooked
+// station.
 void showMap();
 // The map screen drawn again at the view it has, as a view change shows it (map, cursor and
 // read-out, every station): app.currentScreen becomes "MAP", then showMap. Leaving the help pages

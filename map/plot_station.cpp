@@ -13,6 +13,8 @@
 #include "base/screen_frame.h"
 #include "base/station_lists.h"
 #include "base/text.h"
+#include "df/phg.h"
+#include "map/df_plots.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
@@ -134,6 +136,7 @@ void plotStation(const Record80& record, bool replay, bool marked, char filterCo
   if (!shown) return;
 
   double x = lonToX(lon), y = latToY(lat);
+  const int stationShade = colour;  // the colour of its range circle (an area's digits replace colour)
   float courseOrY2 = cs.course, speedOrX2 = cs.speed;
   const float age = reportAge(record);
   if (cs.course != 0 && cs.speed != 0 && symbol != '_') {
@@ -158,7 +161,7 @@ void plotStation(const Record80& record, bool replay, bool marked, char filterCo
   }
 
   const int px = toPixel(x), py = toPixel(y);
-  drawSymbol(symbol, courseOrY2, speedOrX2, px, py, colour);
+  if (app.phgPlotMode != kPlotDfsPass) drawSymbol(symbol, courseOrY2, speedOrX2, px, py, colour);
 
   if (app.mapFeatures.headings && cs.course != 0 && cs.speed >= 0) {
     const double length = 9 * std::log(cs.speed + 2.0);
@@ -172,6 +175,7 @@ void plotStation(const Record80& record, bool replay, bool marked, char filterCo
   }
 
   if (app.mapFeatures.calls) drawCallLabel(px, py, symbol, age, marked, record);
+  plotDfDrawings(record, lat, lon, symbol == 'l' ? stationShade : colour);
 }
 
 void plotOldPosition(int index, const Record80& oldRecord) {

@@ -1,6 +1,7 @@
 // Plotting one P-list entry on the map: its colour (type, age, WIDE, weather alarm, own objects),
-// dead reckoning of moving stations, the area-object corners, the figure, the course line and the
-// callsign label. showMap, the station hooks, the track replay and the objects code call it. The
+// dead reckoning of moving stations, the area-object corners, the figure (none in the DFS pass),
+// the course line, the callsign label, and a DF station's bearing line and the range circle
+// (map/df_plots.h). showMap, the station hooks, the track replay and the objects code call it. The
 // last replayed course line is app.replayLine.
 #pragma once
 

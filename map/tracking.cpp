@@ -20,6 +20,7 @@
 #include "base/text.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
+#include "map/object_editor.h"
 #include "map/projection.h"
 #include "nav/locator.h"
 #include "nav/position_text.h"
@@ -293,8 +294,7 @@ void repositionHooked() {
   if (!validEntry(i)) return;
   Record80 work = app.plist[static_cast<size_t>(i)];
   setPlistPositionText(work, app.cursorText);
-  // The record editor (symbol, course, speed, comment, time, confirmation) joins here with the
-  // objects code; until then the new position is taken as it is.
+  if (!editRecord(work)) return;  // not confirmed: the entry stays as it was
   if (i > 0) setPlistReportType(work, '+');
   if (i == 0 && app.newUser) app.newUser = false;
   app.plist[static_cast<size_t>(i)] = work;

@@ -39,9 +39,9 @@ void showStationPanel(int i);
 void stepStation(int d);
 // The cursor to entry i, the map re-centred on it unless the last key was "G", then its panel.
 void gotoStation(int i);
-// Ins while hooked: entry plistIndex takes the cursor position (column 18 "+" for entries above
-// 0), goes through positionChanged and is sent at once; then unhooked and shown. The record
-// editor's questions are not asked yet.
+// Ins while hooked: entry plistIndex with the cursor position goes through the record editor;
+// confirmed, it is stored (column 18 "+" for entries above 0: an own object), goes through
+// positionChanged and is sent at once; then unhooked and shown. Not confirmed, nothing changes.
 void repositionHooked();
 
 // ---- tracking ----
@@ -62,7 +62,8 @@ void listCommands();
 // an answer of "[" and a grid locator centres the map on that square (range 64 to 512 miles).
 void findStation();
 
-// INPUTS My-pos: the operator edits the cursor position text, and the own station takes it.
+// INPUTS My-pos: the operator edits the cursor position text, and the own station takes it
+// through the record editor.
 void enterMyPosition();
 
 // ---- on-screen help window (rows 1-3), scrolled with Up and Down ----

@@ -4,11 +4,13 @@
 #include "xmit/objects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/app_state.h"
 #include "base/station_hooks.h"
 #include "base/text.h"
+#include "df/phg.h"
 #include "platform/console.h"
 #include "tnc/tnc_line.h"
 #include "tnc/transmission_notice.h"
@@ -24,7 +26,8 @@ void transmitObject(int index, char type) {
   if (!((next < now && app.transmitEnabled) || sendingAtOnce())) return;
 
   const Record80& record = app.plist[index];
-  if (app.currentScreen == "MAP" && stationHooks().plotEntry) stationHooks().plotEntry(index);
+  if (app.currentScreen == "MAP" && app.phgPlotMode != kPlotDfsPass && stationHooks().plotEntry)
+    stationHooks().plotEntry(index);
   announceTransmission();
   waitSeconds(0.4f * app.hfFactor);
   // Name, type, then the record from column 19 without its trailing blanks.
@@ -47,4 +50,14 @@ void transmitObjectNow(int index) {
   app.lastKey = "X";
   transmitObject(index, '+');
   app.lastKey = key;
+}
+
+int areaOffsetCode(float degrees) {
+  const float k = std::floor(std::sqrt(std::fabs(degrees) * 6000)) + 1;
+  return k < 99 ? static_cast<int>(k) : 99;
+}
+
+std::string areaFields(int type, int latCode, int colour, int lonCode) {
+  const std::string colourText = colour < 10 ? "/" + std::to_string(colour) : std::to_string(colour);
+  return std::to_string(type) + zeroPadded(latCode, 2) + colourText + zeroPadded(lonCode, 2);
 }

@@ -132,17 +132,6 @@ TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
   } cases[] = {
       {"key Alt-A\n", "the DX calls list"},
       {"key Alt-F\n", "the DX-spot filter"},
-      {"key F5\n", "the DF unit"},
-      {"key I\nkey A\n", "entering objects"},
-      {"key I\nkey D\n", "entering DF bearings and signals"},
-      {"key I\nkey P\n", "entering power, height and gain"},
-      {"key M\nkey P\nkey D\n", "the signal report plots"},
-      {"key M\nkey P\nkey O\n", "the signal report plots"},
-      {"key M\nkey P\nkey H\n", "the signal report plots"},
-      {"key M\nkey P\nkey N\n", "the signal report plots"},
-      {"key M\nkey P\nkey F\n", "the fading DF plot"},
-      {"key M\nkey P\nkey P\n", "the power-height-gain circles"},
-      {"key V\nkey I\nkey A\n", "entering objects"},  // over the VIEW banner
   };
   // Each case starts from a fresh map, whose scale bar fills row 25.
   std::string script = "wait 10\n";

@@ -52,6 +52,12 @@ class TrackingTest : public HeadlessTest {
     setCol(app.plist[i], 18, fromType);
     app.plistCount = std::max(app.plistCount, i);
   }
+  // The record editor's answers that keep the record as it is and confirm it: the symbol menu,
+  // course, speed, comment and time left with Enter, then "Y".
+  void confirmUnchanged() {
+    typeKeys("\r\r\r\r\r");
+    typeLine("Y");
+  }
   void placeLatest(int i, const std::string& call, const std::string& text) {
     app.latestList[i] = makeListRecord(stationKey(call), "151159 ", text);
     app.latestCount = std::max(app.latestCount, i);
@@ -202,6 +208,7 @@ TEST_F(TrackingTest, InsertRepositionsTheHookedStation) {
   app.hookedIndex = 2;
   cursorAt(35.5f, 105.5f);
   drawCursor();
+  confirmUnchanged();
   insertKey();
   EXPECT_EQ(plistPositionText(app.plist[2]), "3530.00N/10530.00W");
   EXPECT_EQ(plistReportType(app.plist[2]), '+');  // now an object this station sends
@@ -216,6 +223,7 @@ TEST_F(TrackingTest, InsertRepositionsTheHookedStation) {
   app.positPeriod = 600;
   cursorAt(35.25f, 106.25f);
   drawCursor();
+  confirmUnchanged();
   insertKey();
   EXPECT_EQ(plistPositionText(app.plist[0]), "3515.00N/10615.00W");
   EXPECT_EQ(plistReportType(app.plist[0]), '@');
@@ -380,6 +388,7 @@ TEST_F(TrackingTest, LatestCommandsCreateAPositionToPlace) {
   // Placed with the cursor and Ins.
   cursorAt(35.5f, 106.5f);
   drawCursor();
+  confirmUnchanged();
   insertKey();
   EXPECT_EQ(plistPositionText(app.plist[1]), "3530.00N/10630.00W");
 }
