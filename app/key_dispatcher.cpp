@@ -15,11 +15,13 @@
 #include "base/text.h"
 #include "base/station_lists.h"
 #include "df/fade_points.h"
+#include "dx/dx_cluster.h"
 #include "files/backup_file.h"
 #include "map/locator_grid.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
+#include "map/prefix_map.h"
 #include "map/symbol_menus.h"
 #include "map/tracking.h"
 #include "nav/own_report.h"
@@ -72,11 +74,22 @@ void gridReportKey() {
 void specialModeKey() {
   app.specialMode = !app.specialMode;
   if (app.specialMode) {
-    app.dxClusterMode = false;
+    setDxClusterMode(false);
     app.beaconsShown = true;
   }
   initTnc();
   drawStatusLine();  // the flag line, and the TNC's alias on the status line
+}
+
+// Alt-A: in DX cluster mode the DX calls list on the map; otherwise the AMTOR form of the own
+// reports on or off (shown on the top status line).
+void dxCallsKey() {
+  if (app.dxClusterMode) {
+    showPrefixMap();
+  } else {
+    app.amtorMode = !app.amtorMode;
+    drawTopStatus();
+  }
 }
 
 // ? and F1: the help pages, then the screen that was up before; "O" on the map opens the small
@@ -87,7 +100,7 @@ void helpKey() {
   if (was == "MAP") showMapScreen();
   else if (was == "LSL") showLatestScreen(app.fullLines);
   else if (was == "LSH") showHeardScreen();
-  else if (was == "LSD") showDigiScreen();
+  else if (was == "LSD" || was == "DXmsgs") showDigiScreen();
   else if (was == "POSITS") showPositScreen();
   else if (was == "ALL") showAllScreen();
   else if (was == "VIEW") showViewScreen();
@@ -163,8 +176,11 @@ const KeyEntry kPlainKeys[] = {
 
 const KeyEntry kExtendedKeys[] = {
     {scan::kAlt['S' - 'A'], setupMenu},
-    {scan::kAlt['A' - 'A'], [] { showNotYetBuilt("the DX calls list"); }},
-    {scan::kAlt['F' - 'A'], [] { showNotYetBuilt("the DX-spot filter"); }},
+    {scan::kAlt['A' - 'A'], dxCallsKey},
+    {scan::kAlt['F' - 'A'], [] {
+       chooseDxSpotFilter();
+       showAllScreen();
+     }},
     {scan::kF5, recordFadePoint},
     {scan::kAlt['B' - 'A'], [] { enterBeaconText(); }},
     {scan::kAlt['G' - 'A'], gridReportKey},

@@ -24,6 +24,7 @@
 #include "map/tracking.h"
 #include "nav/gps_input.h"
 #include "nav/time_stamp.h"
+#include "packets/list_screens.h"
 #include "packets/monitor_dispatcher.h"
 #include "platform/console.h"
 #include "tnc/tnc_control.h"
@@ -76,7 +77,9 @@ void housekeepingPass() {
   buildTimeStamp();
   reseedRandom(clockSeconds());
 
-  if (app.dxClusterMode && plainElapsed(app.lastLineTime) > 6) dxIdleStep();
+  if (app.dxClusterMode && plainElapsed(app.lastLineTime) > 6 && dxIdleStep() &&
+      app.currentScreen == "DXmsgs")
+    showDxMailScreen();
 
   // NETCON: the start index moves on by one per period; the first live object from it is sent.
   if (app.netconMode != 0 && plainElapsed(app.netconTime) > app.netconPeriod) {

@@ -15,6 +15,7 @@
 #include "base/station_lists.h"
 #include "base/text.h"
 #include "files/backup_file.h"
+#include "dx/dx_cluster.h"
 #include "files/config_file.h"
 #include "map/cap_grid.h"
 #include "map/df_plots.h"
@@ -70,11 +71,13 @@ void changeBand(bool hf) {
 
 void toggleDxCluster() {
   if (app.dxClusterMode) {
-    app.dxClusterMode = app.cwIdEnabled = false;
+    setDxClusterMode(false);
+    app.cwIdEnabled = false;
     app.beaconsShown = true;
     app.mapView = app.savedView;
   } else {
-    app.dxClusterMode = app.cwIdEnabled = true;
+    setDxClusterMode(true);
+    app.cwIdEnabled = true;
     app.beaconsShown = false;
     app.mapView = MapView{15, 0, 8192};
   }
@@ -94,14 +97,14 @@ const MenuItem kCwItems[] = {
 const Menu kCwMenu{"CW COMMANDS", "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test", kCwItems};
 
 const MenuItem kControlsItems[] = {
-    {'B', [] { app.beaconsShown = true; app.dxClusterMode = false; }},
+    {'B', [] { app.beaconsShown = true; setDxClusterMode(false); }},
     {'R', [] { toggle(app.drEnabled); }},
     {'F', [] {
        toggle(app.fadeEnabled);
        if (!app.fadeEnabled) app.fadeTime = clockSeconds();
      }},
     {'G', [] { toggle(app.logEnabled); }},
-    {'O', [] { app.beaconsShown = false; app.dxClusterMode = false; }},
+    {'O', [] { app.beaconsShown = false; setDxClusterMode(false); }},
     {'P', [] { toggle(app.positionFilter); }},
     {'U', [] { toggle(app.uplinksEnabled); }},
     {'X', [] { toggle(app.transmitEnabled); }},

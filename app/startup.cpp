@@ -8,6 +8,7 @@
 #include "base/app_state.h"
 #include "base/error_trap.h"
 #include "base/screen_frame.h"
+#include "dx/dx_cluster.h"
 #include "files/backup_file.h"
 #include "files/config_file.h"
 #include "files/data_files.h"
@@ -20,6 +21,7 @@
 #include "platform/console.h"
 #include "tnc/tnc_control.h"
 #include "tnc/tnc_line.h"
+#include "xmit/bulletins.h"
 
 bool configFilePresent(const std::string& commandLine) {
   chooseConfigFileName(commandLine);
@@ -84,6 +86,7 @@ void startUpSequence(const std::string& commandLine) {
 
 void startUp(const std::string& commandLine) {
   installStationHooks();
+  dxHooks().logTalk = logMail;  // cluster talk joins the MAIL ring
   startUpSequence(commandLine);
   mainLoop();
 }

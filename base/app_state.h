@@ -31,6 +31,8 @@ constexpr int kMailRingUsed = 23;        // mail ring 1..23; a new entry overwri
 constexpr int kTrackSlots = 200;         // track history / snapshot 0..199; a full history drops index 0
 constexpr int kPathSlots = 14;           // digipeater paths 0..13 (1..13 used)
 constexpr int kPresetViews = 11;         // preset views 0..10 (1, 3, 5, 7, 9 used)
+constexpr int kPrefixCapacity = 450;     // DX prefix table entries; a longer file is read to here
+constexpr int kDxMailCapacity = 78;      // DX mail-listing lines 1..78; a full list drops line 1
 // The map's own capacities (slots, records, labels, list entries) are in base/map_records.h.
 
 // The four weather alarm settings in weatherAlarmLimits (one line of the configuration file):
@@ -53,6 +55,13 @@ struct MapView {
   float longitude = 0;
   float range = 0;
   bool operator==(const MapView&) const = default;
+};
+
+// One entry of the DX prefix table: a prefix and the position of its country (or call area).
+struct PrefixEntry {
+  std::string prefix;  // up to 3 characters, "#" or "*" + digit for US and Canadian call areas
+  int latitude = 0;    // whole degrees, north +; 0 (either coordinate) = no position
+  int longitude = 0;   // whole degrees, west +
 };
 
 // A mark drawn on screen at a pixel, remembered so that it can be erased again.
@@ -159,6 +168,16 @@ struct AppState {
   int fadePointNumber = 0;    // 0-9: point digit of the next fade point
   int phgPlotMode = 0;        // range circles: 0 off, 1 PHG, 2 DFS pass, 3 after the DFS pass
   char dfPlotMode = 0;        // PLOTS item whose DFS plot each redraw draws: 'D', 'O', 'H', 'N'; 0 none
+
+  // ---- DX cluster (dx/) ----
+  std::array<PrefixEntry, kPrefixCapacity> prefixTable{};  // "dxcalls.dat" in ascending prefix order
+  int prefixCount = 0;               // prefixTable entries in use
+  bool prefixTableLoaded = false;    // the table was read (or found missing) once this run
+  int dxMailCount = 0;               // DX mode: mail-listing lines in rawHeaders 1..dxMailCount
+  int dxMailPageStart = 0;           // first index shown on the DX mail screen ("DXmsgs")
+  bool dxMailUnsorted = false;       // a listing line came since the last sort
+  float dxMailTime = 0;              // clock s of the last mail-listing line
+  std::string pendingUserCall = "xxxx";  // call of the last cluster "User" line; "xxxx" = none
 
   // ---- map view and display (map/, core/) ----
   MapView mapView{0, 0, 8192};               // the view on screen
@@ -267,7 +286,7 @@ struct AppState {
   int allCount = 0;                                 // entries in use 1..allCount
   std::array<Record80, kListSlots> plist;           // P-list; entry 0 = own position record
   int plistCount = 0;                               // entries in use 1..plistCount
-  std::array<Record80, kListSlots> rawHeaders;      // header of each LATEST station
+  std::array<Record80, kListSlots> rawHeaders;      // header of each LATEST station (DX mode: the DX mail list)
   std::array<std::array<int16_t, kHeardRows>, kHeardHours> heardLog{};  // [hour][station], held at 99
   int heardHour = 0;                                // current heard-log hour column
   std::array<float, kListSlots> specialMark{};      // per P-list entry: special display mark

@@ -61,6 +61,10 @@ constexpr const char* kDigiTitle = " DIGIPEATERS USED (raw packet headers) ";
 constexpr const char* kDigiHeading =
     "FROM>TO..,DIGI-1,DIGI-2*,DIGI-3....:      (* shows last digi heard by you)";
 constexpr int kDigiFromWidth = 10;
+
+constexpr const char* kDxMailTitle = " DX Active MAIL MESSAGES accumulated  ";
+constexpr const char* kDxMailHeading = "MSG     SIZE      TO        FROM  DATE   TIME  SUBJECT    ";
+constexpr const char* kDxMailDashes = "------  ------    --------  ----  -----  ----- -----------------------------";
 constexpr int kDigiPathWidth = 70;
 
 constexpr const char* kPositFineTitle = " P-Filter=30 ft and all WX/DF data will be saved ";
@@ -240,7 +244,10 @@ bool pageKey(int direction) {
   } else if (screen == "ALL") {
     app.allPageStart += step;
     showAllScreen();
-  } else if (screen.rfind("LS", 0) == 0 || screen == "DXmsgs") {
+  } else if (screen == "DXmsgs") {
+    app.dxMailPageStart += step;
+    showDxMailScreen();
+  } else if (screen.rfind("LS", 0) == 0) {
     // Other list screens page their own lists; the keys never zoom the map there.
   } else {
     return false;
@@ -344,14 +351,18 @@ void showHeardScreen() {
 }
 
 void showDigiScreen() {
+  // In DX mode the header table holds the cluster's mail listing: its screen stands in.
+  if (app.dxClusterMode) {
+    showDxMailScreen();
+    return;
+  }
   drawFrame("LSD", 6);
   printAt(2, 5, kDigiTitle);
   drawHeadings(kDigiHeading, std::string(kScreenColumns, '-'));
   pageLines(app.latestPageStart, app.latestCount);
   for (int i = app.latestPageStart; i <= app.pageEnd; ++i) {
     std::string text;
-    // In DX mode the header table holds the cluster's mail listing, not headers.
-    const std::string header = app.dxClusterMode ? std::string() : rawHeaderText(app.rawHeaders[i]);
+    const std::string header = rawHeaderText(app.rawHeaders[i]);
     if (!header.empty()) {
       const size_t gt = std::min(header.find('>'), header.size());
       std::string from = header.substr(0, gt);
@@ -364,6 +375,16 @@ void showDigiScreen() {
                    app.unprotoPath);
   boxRows(24, 24, 0, kScreenWidth - 1, 14);
   placeListMarker(kMarkerHeardX);
+}
+
+void showDxMailScreen() {
+  drawFrame("DXmsgs", 6);
+  printAt(2, 5, kDxMailTitle);
+  drawHeadings(kDxMailHeading, kDxMailDashes);
+  pageLines(app.dxMailPageStart, std::clamp(app.dxMailCount, 0, kDxMailCapacity));
+  // Slot 0 holds no listing line.
+  for (int i = app.dxMailPageStart; i <= app.pageEnd; ++i)
+    printRow(listRow(i, app.dxMailPageStart), i == 0 ? std::string_view() : app.rawHeaders[i].view());
 }
 
 void showPositScreen() {

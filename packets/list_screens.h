@@ -20,8 +20,12 @@ void showAllScreen();
 void showLatestScreen(bool fullLines = false);
 // "LSH": packets heard per station per hour, the newest hour leftmost.
 void showHeardScreen();
-// "LSD": the raw packet header of each LATEST station, and the own alias and UNPROTO path.
+// "LSD": the raw packet header of each LATEST station, and the own alias and UNPROTO path; in DX
+// cluster mode the DX mail list instead.
 void showDigiScreen();
+// "DXmsgs": the cluster's mail listing lines accumulated in DX mode (app.rawHeaders
+// 1..dxMailCount), newest first once sorted. Page over app.dxMailPageStart.
+void showDxMailScreen();
 // "POSITS": the P-list with its markers, legend and track-memory fill. Page over app.plistPageStart.
 void showPositScreen();
 // "ALL": the ALL screen frame with only the records whose columns 1-9 equal those of `key`.

@@ -190,14 +190,16 @@ bool dxClusterTests(MonitorLine& m) {
   const std::string_view info = m.infoText;
   const std::string_view head = info.substr(0, 6);
   bool taken = true;
-  if (head == "DX de ") handleSpot(m, kSpotKind);
+  bool newSpot = false;
+  if (head == "DX de ") newSpot = handleSpot(m, kSpotKind);
   else if (head == "To All" || head == "To LOC" || head == "WX de " || head == "WWV de")
-    handleSpot(m, kAnnouncementKind);
+    newSpot = handleSpot(m, kAnnouncementKind);
   else if (midText(info, 46, 2) == "Z ") handleMailListing(m.line, m.colonPos);
   else if (const int de = findFrom(info, 5, " de "); de >= 5 && de <= 10) handleTalk(m);
   else if (head == "User  ") handleUserLine(m, 0);
   else if (head == "Locati") handleUserLine(m, 1);
   else taken = false;
+  if (newSpot && app.currentScreen == "ALL") showAllScreen();
   return taken;
 }
 
@@ -223,7 +225,9 @@ void beaconStep(MonitorLine& m) {
       }
     }
   }
-  if (!(m.destPrefix == "ID" && app.duplicatePacket)) showListLine(latest.view(), "Bcn", app.duplicatePacket);
+  // A DX spot may have added its user to a full LATEST, moving the station down one place.
+  const Record120& shown = app.latestIndex >= 0 ? app.latestList[app.latestIndex] : latest;
+  if (!(m.destPrefix == "ID" && app.duplicatePacket)) showListLine(shown.view(), "Bcn", app.duplicatePacket);
 }
 
 // ---- the raw-line stage; false when the line is finished here ----

@@ -1,8 +1,8 @@
 // What the operator sees after a command, the real program run headless on scripts: the map comes
 // back whole after the help pages and the CONTROLS items that redraw it, CONTROLS P shows the
 // positions list, the status and flag lines show what a command changed, and the screen saver waits
-// five minutes from start-up, the help pages lead to the symbol chart, and what is not built yet
-// says so.
+// five minutes from start-up, the help pages lead to the symbol chart, and the last keys that were
+// not built do their work.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -123,26 +123,16 @@ TEST_F(ScreensE2eTest, TheSymbolChartIsReachedFromTheHelpPages) {
   EXPECT_TRUE(contains(dumpRow(dumps[2], 1), "Rng  64 Miles")) << dumps[2];        // then the map
 }
 
-// Every key and menu item whose work is not built yet says so on row 25, also where its menu or
-// screen redraws row 25 afterwards (SETUP, the VIEW banner).
-TEST_F(ScreensE2eTest, KeysAndItemsNotBuiltSaySoOnRow25) {
-  const struct {
-    const char* keys;
-    const char* what;
-  } cases[] = {
-      {"key Alt-A\n", "the DX calls list"},
-      {"key Alt-F\n", "the DX-spot filter"},
-  };
-  // Each case starts from a fresh map, whose scale bar fills row 25.
-  std::string script = "wait 10\n";
-  for (const auto& c : cases) script += std::string("key Space\n") + c.keys + "screen\n";
-  const auto run = runScript(dir, script + "quit\n");
+// No key says "Not yet built" any more: the last two that did, Alt-A and Alt-F, do their work from
+// the map (outside DX mode Alt-A switches the AMTOR form, Alt-F asks for the filter and shows ALL).
+TEST_F(ScreensE2eTest, TheLastKeysNotBuiltDoTheirWork) {
+  const auto run = runScript(dir, "wait 10\nkey Space\nkey Alt-A\nwait 1\nscreen\n"
+                                  "key Space\nkey Alt-F\nkey V\nwait 1\nscreen\nquit\n");
   const auto dumps = screenDumps(run.output);
-  ASSERT_EQ(dumps.size(), std::size(cases)) << run.output;
-  for (size_t i = 0; i < dumps.size(); ++i) {
-    EXPECT_EQ(dumpRow(dumps[i], 25), " Not yet built: " + std::string(cases[i].what))
-        << cases[i].keys << dumps[i];
-  }
+  ASSERT_EQ(dumps.size(), 2u) << run.output;
+  EXPECT_TRUE(contains(dumpRow(dumps[0], 1), " AMTOR MODE ")) << dumps[0];
+  EXPECT_EQ(dumpRow(dumps[1], 2), "    ALL BEACONS, SHOWN AT TIME OF FIRST RECEIPT") << dumps[1];
+  for (const std::string& dump : dumps) EXPECT_FALSE(contains(dump, "Not yet built")) << dump;
 }
 
 }  // namespace

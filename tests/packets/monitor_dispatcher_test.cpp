@@ -325,10 +325,12 @@ TEST_F(DispatcherTest, AllListFollowsTheModes) {
   app.beaconsShown = true;
   app.dxClusterMode = true;
   processMonitorLine("TEST2>VEXA:DX de W1AW:    14025.0  JA1XX   cw up 1      1234Z");
-  EXPECT_EQ(app.allCount, 1);  // the DX spot handler owns it
+  // The DX spot handler owns it: the spot line itself, not a beacon record.
+  EXPECT_EQ(app.allCount, 2);
+  EXPECT_EQ(app.allList[2].trimmed(), "DX de W1AW:    14025.0  JA1XX   cw up 1      1234Z");
   processMonitorLine("TEST2>VEXA:plain text in DX mode");
   EXPECT_EQ(app.lineTag, "BCN:");
-  EXPECT_EQ(app.allCount, 1);
+  EXPECT_EQ(app.allCount, 2);
 }
 
 TEST_F(DispatcherTest, NewBeaconSoundsUnlessBeepsAreOff) {
