@@ -38,8 +38,9 @@ bool passesBandFilter(std::string_view line);
 
 // A cluster mail-listing line (its "-" at headerLength + 37, spaces at + 23 and + 24): the 80
 // characters after the header join the DX mail list unless they are in it already (a full list
-// drops its first line). Only in DX mode.
-void handleMailListing(std::string_view line, int headerLength);
+// drops its first line). Only in DX mode. Returns whether the line was a listing line; any other
+// line (a spot whose call ends in "Z" there, a beacon) goes on through the dispatcher.
+bool handleMailListing(std::string_view line, int headerLength);
 // The DX mail list 1..dxMailCount in descending text order (newest message numbers first).
 void sortDxMail();
 // The idle step after 6 s without a TNC line: the mail list sorted when a listing line came since

@@ -33,16 +33,17 @@ void setDxClusterMode(bool on) {
   app.dxClusterMode = on;
 }
 
-void handleMailListing(std::string_view line, int headerLength) {
+bool handleMailListing(std::string_view line, int headerLength) {
   // Outside DX mode the table holds the stations' headers, which a listing must not overwrite.
-  if (!app.dxClusterMode) return;
+  if (!app.dxClusterMode) return false;
   const int h = headerLength;
-  if (charAt(line, h + 37) != '-' || charAt(line, h + 23) != ' ' || charAt(line, h + 24) != ' ') return;
+  if (charAt(line, h + 37) != '-' || charAt(line, h + 23) != ' ' || charAt(line, h + 24) != ' ')
+    return false;
   app.dxMailTime = clockSeconds();
   const Record80 entry(fitted(textFrom(line, h + 1), kListingLength));
   app.dxMailCount = std::clamp(app.dxMailCount, 0, kDxMailCapacity);
   for (int i = 1; i <= app.dxMailCount; ++i)
-    if (app.rawHeaders[static_cast<size_t>(i)] == entry) return;
+    if (app.rawHeaders[static_cast<size_t>(i)] == entry) return true;
   if (app.dxMailCount == kDxMailCapacity) {
     for (int i = 1; i < kDxMailCapacity; ++i) app.rawHeaders[static_cast<size_t>(i)] = app.rawHeaders[static_cast<size_t>(i) + 1];
     app.dxMailCount -= 1;
@@ -50,6 +51,7 @@ void handleMailListing(std::string_view line, int headerLength) {
   app.dxMailCount += 1;
   app.rawHeaders[static_cast<size_t>(app.dxMailCount)] = entry;
   app.dxMailUnsorted = true;
+  return true;
 }
 
 void sortDxMail() {

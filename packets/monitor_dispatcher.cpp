@@ -194,7 +194,9 @@ bool dxClusterTests(MonitorLine& m) {
   if (head == "DX de ") newSpot = handleSpot(m, kSpotKind);
   else if (head == "To All" || head == "To LOC" || head == "WX de " || head == "WWV de")
     newSpot = handleSpot(m, kAnnouncementKind);
-  else if (midText(info, 46, 2) == "Z ") handleMailListing(m.line, m.colonPos);
+  else if (midText(info, 46, 2) == "Z " && handleMailListing(m.line, m.colonPos)) {
+    // a mail-listing line, now in the DX mail list
+  }
   else if (const int de = findFrom(info, 5, " de "); de >= 5 && de <= 10) handleTalk(m);
   else if (head == "User  ") handleUserLine(m, 0);
   else if (head == "Locati") handleUserLine(m, 1);
@@ -255,10 +257,8 @@ bool rawLineStage(MonitorLine& m) {
     handleVtg(m.line, 7);
     return false;
   }
-  if (midText(m.line, 46, 2) == "Z ") {
-    handleMailListing(m.line, 0);
-    return false;
-  }
+  // A listing line of a DX cluster without a header; any other line with "Z " there goes on.
+  if (midText(m.line, 46, 2) == "Z " && handleMailListing(m.line, 0)) return false;
   if (startsWith(m.line, "VEXA DE ")) {
     convertAmtorLine(m.line);
     m.lineLength = static_cast<int>(m.line.size());

@@ -186,9 +186,12 @@ TEST_F(DispatcherTest, TagsOfLinesThatAreNotPackets) {
   processMonitorLine("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
   EXPECT_EQ(app.lineTag, "Hrd:");  // an own GPS sentence on the shared port
   app.spmMode = false;
-  processMonitorLine("DX de W1AW:    14025.0  JA1XX   cw up 1  1234Z in the listing");
-  EXPECT_EQ(app.lineTag, "Hrd:");  // a DX-cluster listing line ("Z " at columns 46-47)
+  // A DX-cluster mail-listing line ("Z " at columns 46-47, "-" in its date at 37) in DX mode.
+  app.dxClusterMode = true;
+  processMonitorLine("1234       345    ALL       W1AW  12-Jan 1234Z Contest rules");
+  EXPECT_EQ(app.lineTag, "Hrd:");
   EXPECT_EQ(app.latestCount, 0);
+  EXPECT_EQ(app.dxMailCount, 1);
 }
 
 TEST_F(DispatcherTest, FirstPositionOfAListedStationIsTaggedAdd) {
