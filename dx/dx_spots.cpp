@@ -144,7 +144,7 @@ bool passesBandFilter(std::string_view line) {
 
 bool handleSpot(MonitorLine& m, int kind) {
   const std::string user = destinationKey(m);
-  if (findLatest(user) < 0) addLatest(user, "DX");
+  if (trimRight(user).size() > 0 && findLatest(user) < 0) addLatest(user, "DX");
   findLatest(m.sourceKey);  // the packet's own station stays the current one
 
   const std::string line = clusterLine(m);

@@ -23,7 +23,8 @@ rm -rf "$work/src" "$work/build"
 # What the package holds and declares.
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/vexa ./usr/share/man/man1/vexa.1 ./usr/lib/systemd/system/vexa@.service \
-            ./usr/share/vexa/maps/MAPLIST.VEX ./usr/share/vexa/demo/CFIG62.VEX; do
+            ./usr/share/vexa/maps/MAPLIST.VEX ./usr/share/vexa/demo/CFIG62.VEX \
+            ./usr/share/vexa/dx/dxcalls.dat; do
   grep -qF " $path" <<<"$contents" || { echo "the package lacks $path"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
