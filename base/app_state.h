@@ -176,7 +176,6 @@ struct AppState {
   int dxMailCount = 0;               // DX mode: mail-listing lines in rawHeaders 1..dxMailCount
   int dxMailPageStart = 0;           // first index shown on the DX mail screen ("DXmsgs")
   bool dxMailUnsorted = false;       // a listing line came since the last sort
-  float dxMailTime = 0;              // clock s of the last mail-listing line
   std::string pendingUserCall = "xxxx";  // call of the last cluster "User" line; "xxxx" = none
 
   // ---- map view and display (map/, core/) ----

@@ -1,6 +1,6 @@
 // The cluster's listings and talk: the DX mail list (kept in the raw-header table while DX mode
 // is on) with its idle-time sort, cluster talk handed to the MAIL ring, and the switch of the mode
-// itself. Writes app.rawHeaders (DX mode), dxMailCount, dxMailUnsorted, dxMailTime and
+// itself. Writes app.rawHeaders (DX mode), dxMailCount, dxMailPageStart, dxMailUnsorted and
 // dxClusterMode.
 #include <algorithm>
 #include <string>
@@ -39,7 +39,6 @@ bool handleMailListing(std::string_view line, int headerLength) {
   const int h = headerLength;
   if (charAt(line, h + 37) != '-' || charAt(line, h + 23) != ' ' || charAt(line, h + 24) != ' ')
     return false;
-  app.dxMailTime = clockSeconds();
   const Record80 entry(fitted(textFrom(line, h + 1), kListingLength));
   app.dxMailCount = std::clamp(app.dxMailCount, 0, kDxMailCapacity);
   for (int i = 1; i <= app.dxMailCount; ++i)
