@@ -136,6 +136,7 @@ void emptyForLoad() {
   app.latestCount = app.plistCount = app.allCount = 0;
   app.heardHour = 0;
   app.inCount = app.outCount = 0;
+  app.dxMailCount = 0;  // the DX mail list lives in the header table
   app.mailIndex = 0;
   app.trackedIndex = app.alarmIndex = app.hookedIndex = -1;
   app.latestIndex = app.plistIndex = -1;

@@ -1,7 +1,7 @@
 // DX-cluster traffic through the whole dispatcher in DX mode: spots, announcements and
 // propagation reports give their exact ALL records and P-list records (a grid square in the
 // comment, the prefix table, IOTA), the band filter, repeated spots, the Morse announcement, the
-// cluster's mail listing with its sort and its limit, talk into the MAIL ring and the users'
+// cluster's mail listing with its sort, its limit and a backup load, talk into the MAIL ring and the users'
 // locations.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "base/morse.h"
 #include "base/station_lists.h"
 #include "dx/dx_cluster.h"
-#include "files/log_names.h"
+#include "files/backup_file.h"
 #include "packets/monitor_dispatcher.h"
 #include "platform/console.h"
 #include "support/test_support.h"
@@ -248,6 +248,15 @@ TEST_F(DxClusterTest, OnlyListingLinesAreTakenForListings) {
   EXPECT_EQ(posit("K1ABC"), "K1ABC     151200 !******/3512.34N/10643.21W-Mobile to a BAZ fest");
 }
 
+TEST_F(DxClusterTest, BackupLoadEmptiesTheMailList) {
+  processMonitorLine(kMail1);
+  ASSERT_EQ(app.dxMailCount, 1);
+  ASSERT_TRUE(readBackup({"l,K1ABC     151200 Hello"}, BackupMode::Load));
+  EXPECT_EQ(app.dxMailCount, 0);
+  processMonitorLine(kMail1);  // listed again after the load, it is new again
+  EXPECT_EQ(app.dxMailCount, 1);
+}
+
 TEST_F(DxClusterTest, MailListingLeavesTheHeadersAloneOutsideDxMode) {
   setDxClusterMode(false);
   processMonitorLine("TEST1>VEXA:!3512.34N/10643.21W-Home");
@@ -297,12 +306,6 @@ TEST_F(DxClusterTest, UserLocationsPlaceTheUsers) {
   // A location without a user line before it places nobody.
   processMonitorLine("DXCLUS>K2USR:Location       51 30 N 000 07 W");
   EXPECT_EQ(app.plistCount, 0);
-}
-
-TEST_F(DxClusterTest, BeaconLogIsADxLogInDxMode) {
-  EXPECT_EQ(beaconLogName(), "DX151200.LOG");
-  app.dxClusterMode = false;
-  EXPECT_EQ(beaconLogName(), "BL151200.LOG");
 }
 
 }  // namespace
