@@ -89,6 +89,12 @@ inline int findFrom(std::string_view text, int from, char what) {
   return findFrom(text, from, std::string_view(&what, 1));
 }
 
+// Whether a text is made of digits only (and not empty).
+inline bool allDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 inline bool startsWith(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;
 }

@@ -116,13 +116,6 @@ void announceSpot(std::string_view line) {
   sendMorse(text);
 }
 
-bool allDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char ch : text)
-    if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
-  return true;
-}
-
 // The words of a text, split at spaces.
 std::vector<std::string_view> words(std::string_view text) {
   std::vector<std::string_view> found;

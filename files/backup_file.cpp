@@ -29,11 +29,6 @@ constexpr int kHeardSlotsKept = 22;                 // heardHour after a load, a
 constexpr int kRowEnd = 990;                        // a number of 990 or more ends a heard-log row
 constexpr float kNewMessageInterval = 8;            // s, the repeat interval of a new outgoing line
 
-bool allDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }

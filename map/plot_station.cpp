@@ -35,11 +35,6 @@ int toPixel(double v) {
   return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0, 32767.0)));
 }
 
-bool allDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A fixed field read as a number; "%" (unknown) and other non-numbers read 0.
 float fieldValue(std::string_view field) {
   if (field.find('%') != std::string_view::npos) return 0;
