@@ -42,12 +42,6 @@ std::string askAt(std::string_view question, int column) {
   return trimBoth(readLine("", kTextColumns - column + 1));
 }
 
-bool allDigits(std::string_view text) {
-  for (const char c : text)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
 // Course and speed of a non-area record; a given course or speed opens the course/speed field
 // (the comment then starts at column 53).
 void editCourseSpeed(Record80& work, const CourseSpeed& cs, int& commentColumn) {
