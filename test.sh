@@ -14,3 +14,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=ON -DVEXA_BENC
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j"$jobs" --output-on-failure
+
+# Every fuzz target for a few seconds on its seeds (clang and libFuzzer, in build-fuzz/; tools/fuzz.sh
+# TARGET SECONDS runs one for longer).
+tools/fuzz.sh all 3
