@@ -8,7 +8,8 @@
 #
 # New inputs go to build-fuzz/corpus/TARGET (the seeds in tests/fuzz/corpus/TARGET stay as they
 # are), findings to build-fuzz/findings/TARGET/. A finding, once fixed, is copied into the seed
-# folder so that the test suite replays it. Extra libFuzzer options can be given in FUZZ_OPTIONS.
+# folder so that the test suite replays it. Extra libFuzzer options can be given in FUZZ_OPTIONS;
+# FUZZ_NO_BUILD=1 runs what is built without building (several runs at once share build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -28,10 +29,11 @@ target=$1
 seconds=${2:?the seconds to run}
 runs=${3:-0}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_FUZZ=ON -DVEXA_TESTS=OFF \
-  -DVEXA_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+[[ -n ${FUZZ_NO_BUILD:-} ]] ||
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_FUZZ=ON -DVEXA_TESTS=OFF \
+    -DVEXA_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
 if [[ $target == all ]]; then
-  cmake --build "$build" -j"$(nproc)" --target vexa_fuzz_targets
+  [[ -n ${FUZZ_NO_BUILD:-} ]] || cmake --build "$build" -j"$(nproc)" --target vexa_fuzz_targets
   for t in $(targets); do
     FUZZ_NO_BUILD=1 "$0" "$t" "$seconds" "$runs"
   done
