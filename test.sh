@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds vexa and runs every test; then builds and runs the tests once
-# more with AddressSanitizer and UndefinedBehaviorSanitizer.
+# more with AddressSanitizer and UndefinedBehaviorSanitizer, and runs each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
