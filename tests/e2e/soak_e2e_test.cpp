@@ -2,10 +2,11 @@
 // script on its standard input while its memory is sampled. Recorded traffic of both eras with
 // hundreds of stations coming and going, objects, messages to the station (each acknowledged) and
 // from it (each acknowledged by its addressee), a GPS on the second port moving the station, the
-// list screens and the map in turn, the configuration saved and a screenshot taken every day,
-// hourly ticks and midnights. At the end: memory flat, the lists within their capacity, the
+// list screens and the map in turn, the configuration and a backup saved (with the track history
+// and the beacon log) and a screenshot taken every day, the logs written whenever their memory
+// fills, hourly ticks and midnights. At the end: memory flat, the lists within their capacity, the
 // transmit schedule on its periods with the right date in its stamps, and every file the program
-// wrote read back by its own reader.
+// wrote read back by its own reader (the last backup loaded again, a track history replayed).
 //
 // The suite runs a short form; VEXA_SOAK_PACKETS and VEXA_SOAK_DAYS make it longer (tools/soak.sh
 // runs one million packets over 30 days), VEXA_SOAK_KEEP=FILE keeps the program's output.
@@ -13,9 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -24,6 +28,8 @@
 #include <vector>
 
 #include "base/app_state.h"
+#include "base/text.h"
+#include "files/backup_file.h"
 #include "files/config_file.h"
 #include "platform/console.h"
 #include "support/test_support.h"
@@ -183,6 +189,8 @@ TEST_F(SoakE2eTest, DaysOfTrafficLeaveMemoryListsSchedulesAndFilesSound) {
   long nextSample = 0;
   int screenTurn = 0;
   say("wait 4");
+  say("key C");  // CONTROLS loG: track histories and beacon logs written when their memory fills
+  say("key G");
   for (long i = 0; i < packets; ++i) {
     // A third of the packets come from stations of a pool of 400 calls that changes over the run,
     // so that the lists keep filling and dropping their oldest entries.
@@ -225,9 +233,11 @@ TEST_F(SoakE2eTest, DaysOfTrafficLeaveMemoryListsSchedulesAndFilesSound) {
       }
       nextHour += 3600;
     }
-    while (now >= nextDay) {  // every day: the configuration saved and a screenshot
+    while (now >= nextDay) {  // every day: the configuration, a backup (and logs), a screenshot
       say("key Alt-S");
       say("key S");
+      say("line");
+      say("key Ctrl-S");
       say("line");
       say("png " + dir + "/soak.png");
       nextDay += 86400;
@@ -254,7 +264,10 @@ TEST_F(SoakE2eTest, DaysOfTrafficLeaveMemoryListsSchedulesAndFilesSound) {
   }
   say("key Space");
   say("screen");
-  say("quit");
+  // A last backup under a name, loaded again by FILE Load.
+  for (const char* line : {"key Ctrl-S", "line soakend", "wait 2", "key F", "key L", "line soakend",
+                           "wait 2", "key L", "screen", "quit"})
+    say(line);
   std::fclose(program.script);
   int status = 0;
   waitpid(program.pid, &status, 0);
@@ -280,8 +293,8 @@ TEST_F(SoakE2eTest, DaysOfTrafficLeaveMemoryListsSchedulesAndFilesSound) {
 
   // The lists: full, and never past their capacity (16 lines a page).
   const auto dumps = screenDumps(output);
-  ASSERT_EQ(dumps.size(), 5u);
-  for (int d = 0; d < 4; ++d) {
+  ASSERT_EQ(dumps.size(), 6u);
+  for (int d : {0, 1, 2, 3, 5}) {  // the last one: LATEST loaded again from the backup
     const std::string pages = dumpRow(dumps[static_cast<size_t>(d)], 5).substr(70);
     int page = 0, of = 0;
     ASSERT_EQ(std::sscanf(pages.c_str(), "Pg %d of %d", &page, &of), 2) << dumps[static_cast<size_t>(d)];
@@ -340,8 +353,9 @@ TEST_F(SoakE2eTest, DaysOfTrafficLeaveMemoryListsSchedulesAndFilesSound) {
   EXPECT_GE(countOf(output, ":N0ACK    :soak message "), static_cast<size_t>(operatorMessages));
   EXPECT_EQ(dumpRow(dumps[4], 1).find(" M", 59), std::string::npos) << dumps[4];  // nothing pending
 
-  // The files it wrote, read back: the configuration by the program's own reader, the screenshot
-  // whole.
+  // The files it wrote, read back: the configuration and every backup by the program's own
+  // readers, every track history and beacon log line by line (whole records, ended lines), the
+  // newest track history replayed by the program, the screenshot whole.
   setStationDirectory(dir);
   resetAppState();
   app.lastErrorCode = 0;
@@ -353,6 +367,51 @@ TEST_F(SoakE2eTest, DaysOfTrafficLeaveMemoryListsSchedulesAndFilesSound) {
   EXPECT_EQ(app.auxPort, "COM2:");
   EXPECT_EQ(app.maxBeaconPeriod, 750);
   EXPECT_EQ(app.auxTransmitPeriod, 600);
+  const auto folderFiles = [&](const char* folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir + "/" + folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> backups = folderFiles("BAKS");
+  EXPECT_GE(backups.size(), static_cast<size_t>(days));
+  for (const std::string& name : backups) {
+    std::vector<std::string> lines;
+    ASSERT_EQ(readTextFile("BAKS\\" + name, lines), 0) << name;
+    resetAppState();
+    app.latestList[0].assign("N0CALL    151200 @151200/VEXA 6.2a on line.");
+    EXPECT_TRUE(readBackup(lines, BackupMode::Load)) << name;
+    EXPECT_GT(app.plistCount, 0) << name;
+  }
+  const std::vector<std::string> histories = folderFiles("HSTS");
+  EXPECT_GT(histories.size(), static_cast<size_t>(days));
+  std::string newestHistory;
+  for (const char* folder : {"HSTS", "LOGS"}) {
+    for (const std::string& name : folderFiles(folder)) {
+      const std::string bytes = readFileBytes(dir + "/" + folder + "/" + name);
+      ASSERT_GE(bytes.size(), 2u) << name;
+      EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
+      for (const std::string& line : fileLines(dir + "/" + folder + "/" + name))
+        EXPECT_TRUE(line.size() >= 16 && std::isdigit(static_cast<unsigned char>(line[10])) &&
+                    std::isdigit(static_cast<unsigned char>(line[15])))
+            << name << ": " << line;
+      if (std::string(folder) == "HSTS" &&
+          std::filesystem::last_write_time(dir + "/HSTS/" + name) >=
+              std::filesystem::last_write_time(dir + "/HSTS/" + (newestHistory.empty() ? name : newestHistory)))
+        newestHistory = name;
+    }
+  }
+  const std::vector<std::string> replayed = fileLines(dir + "/HSTS/" + newestHistory);
+  ASSERT_FALSE(replayed.empty());
+  const auto replay = runScript(dir, "wait 4\nkey F\nkey R\nline " + newestHistory +
+                                         "\nline\nkey F\nwait " + std::to_string(replayed.size() + 10) +
+                                         "\nscreen\nquit\n",
+                                "--tnc NONE");  // no TNC: nothing sent, no notice over row 25
+  const auto replayDumps = screenDumps(replay.output);
+  ASSERT_EQ(replayDumps.size(), 1u) << replay.output;
+  EXPECT_EQ(dumpRow(replayDumps[0], 25), trimRight(fitted(replayed.back(), 79))) << replayDumps[0];
+
   const std::string png = readFileBytes(dir + "/soak.png");
   ASSERT_GT(png.size(), 20u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
