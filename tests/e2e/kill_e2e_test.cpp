@@ -1,9 +1,11 @@
 // A power cut during saves: the real program, headless, saving its files over and over (the
-// configuration with a view that changes between saves, screenshots, the street-map files of its
-// moving stations, the simulated TNC's log of what it sent), killed with SIGKILL at a random
-// moment, again and again in the same station directory. After every kill each file is whole, the
-// old one or the new one: the configuration reads back with every line, the screenshot ends with
-// its last chunk, every line of the other files is ended, and the log only ever grew by whole lines.
+// configuration with a view that changes between saves, backups with their track histories and
+// beacon logs, screenshots, the street-map files of its moving stations, the simulated TNC's log
+// of what it sent), killed with SIGKILL at a random moment, again and again in the same station
+// directory. After every kill each file is whole, the old one or the new one: the configuration
+// reads back with every line and keeps its mode, every backup reads back to its last line, the
+// screenshot ends with its last chunk, every line of the other files is ended, and the log only
+// ever grew by whole lines.
 //
 // The suite runs a few rounds; VEXA_KILL_ROUNDS makes it more (tools/kill_test.sh).
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "base/app_state.h"
+#include "files/backup_file.h"
 #include "files/config_file.h"
 #include "platform/console.h"
 #include "support/test_support.h"
@@ -54,11 +57,14 @@ class KillE2eTest : public HeadlessTest {
     fs::copy_file(std::string(VEXA_TEST_DIR) + "/../data/demo/TRAFFIC.SIM", dir + "/TRAFFIC.SIM");
     // Saves back to back: the configuration with the view zoomed out and in between them, and a
     // screenshot; the stations of the traffic move meanwhile and the station transmits.
+    // A backup (Ctrl-S) writes its track history and beacon log too.
     std::ofstream script(dir + "/.kill-script");
-    script << "wait 4\n";
+    script << "wait 4\nkey C\nkey G\n";  // the loG control on
     for (int i = 0; i < 4000; ++i)
-      script << "key Alt-S\nkey S\nline\npng " << dir << "/shot.png\nkey " << (i % 2 ? "PgDn" : "PgUp")
-             << "\nwait 0.5\n";
+      script << "key Alt-S\nkey S\nline\nkey Ctrl-S\nline\npng " << dir << "/shot.png\nkey "
+             << (i % 2 ? "PgDn" : "PgUp") << "\nwait 0.5\n";
+    // The operator's own mode on the configuration stays through every save.
+    fs::permissions(dir + "/CFIG62.VEX", fs::perms::owner_read | fs::perms::owner_write);
   }
 
   // Starts the program on the script and kills it after `delay`; false when it ended first.
@@ -84,6 +90,8 @@ class KillE2eTest : public HeadlessTest {
     const std::string config = readFileBytes(dir + "/CFIG62.VEX");
     EXPECT_EQ(crLfLines(config).size(), configLines);
     EXPECT_EQ(config.substr(config.size() - 2), "\r\n");
+    EXPECT_EQ(fs::status(dir + "/CFIG62.VEX").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     resetAppState();
     app.lastErrorCode = 0;
     chooseConfigFileName("");
@@ -105,6 +113,22 @@ class KillE2eTest : public HeadlessTest {
       if (bytes.empty()) continue;  // no station with a position yet
       EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
       for (const std::string& line : crLfLines(bytes)) EXPECT_NE(line.find(" Type"), std::string::npos) << name;
+    }
+    for (const char* folder : {"BAKS", "HSTS", "LOGS"}) {
+      if (!fs::exists(dir + "/" + folder)) continue;
+      for (const auto& entry : fs::directory_iterator(dir + "/" + folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".new~") != std::string::npos) continue;  // counted by the caller
+        const std::string bytes = readFileBytes(entry.path().string());
+        ASSERT_GE(bytes.size(), 2u) << name;
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
+        if (std::string(folder) != "BAKS") continue;
+        std::vector<std::string> lines;
+        ASSERT_EQ(readTextFile(std::string("BAKS\\") + name, lines), 0);
+        resetAppState();
+        EXPECT_TRUE(readBackup(lines, BackupMode::Load)) << name;
+        EXPECT_EQ(crLfLines(bytes).back().substr(0, 2), "h,") << name;  // the heard log ends it
+      }
     }
     const std::string log = readFileBytes(dir + "/SIMTNC.LOG");
     EXPECT_EQ(log.compare(0, lastLog.size(), lastLog), 0) << "the log lost what it held";
@@ -128,7 +152,7 @@ TEST_F(KillE2eTest, EveryFileIsTheOldOrTheNewOneWholeAfterAKillDuringSaves) {
     // The first fifth of a second or so passes in start-up; then the saves run back to back.
     if (runAndKill(std::chrono::microseconds(100000 + rng() % 1400000))) ++killed;
     checkFiles(round);
-    for (const auto& entry : fs::directory_iterator(dir))
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
       if (entry.path().filename().string().find(".new~") != std::string::npos) {
         ++leftovers;  // a save cut short: its temporary file, never the target
         fs::remove(entry.path());
