@@ -392,10 +392,17 @@ TEST_F(SoakE2eTest, DaysOfTrafficLeaveMemoryListsSchedulesAndFilesSound) {
       const std::string bytes = readFileBytes(dir + "/" + folder + "/" + name);
       ASSERT_GE(bytes.size(), 2u) << name;
       EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
-      for (const std::string& line : fileLines(dir + "/" + folder + "/" + name))
-        EXPECT_TRUE(line.size() >= 16 && std::isdigit(static_cast<unsigned char>(line[10])) &&
-                    std::isdigit(static_cast<unsigned char>(line[15])))
-            << name << ": " << line;
+      // Track histories hold P-list records (a key and the receive stamp); beacon logs ALL records,
+      // the messages among them without a stamp.
+      const bool history = std::string(folder) == "HSTS";
+      for (const std::string& line : fileLines(dir + "/" + folder + "/" + name)) {
+        EXPECT_LE(line.size(), history ? 80u : 120u) << name << ": " << line;
+        if (history) {
+          EXPECT_TRUE(line.size() >= 16 && std::isdigit(static_cast<unsigned char>(line[10])) &&
+                      std::isdigit(static_cast<unsigned char>(line[15])))
+              << name << ": " << line;
+        }
+      }
       if (std::string(folder) == "HSTS" &&
           std::filesystem::last_write_time(dir + "/HSTS/" + name) >=
               std::filesystem::last_write_time(dir + "/HSTS/" + (newestHistory.empty() ? name : newestHistory)))
