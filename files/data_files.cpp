@@ -22,10 +22,12 @@ std::string inFolder(std::string_view folder, std::string_view name) {
 }
 
 std::string fileLine(std::string_view record) {
-  std::string line = trimRight(record);
+  std::string line(record);
   for (char& ch : line)
     if (ch == '\r' || ch == '\n' || ch == '\x1a') ch = ' ';
-  return line;
+  // Trimmed after the replacement, so a record that ends in such a byte is written as it reads
+  // back (and a file written from what it read is the same file).
+  return trimRight(line);
 }
 
 int writeLogFile(std::string_view fileName, const std::vector<std::string>& lines) {
