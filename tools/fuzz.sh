@@ -10,6 +10,7 @@
 # are), findings to build-fuzz/findings/TARGET/. A finding, once fixed, is copied into the seed
 # folder so that the test suite replays it. Extra libFuzzer options can be given in FUZZ_OPTIONS;
 # FUZZ_NO_BUILD=1 runs what is built without building (several runs at once share build-fuzz/).
+# "all" works in build-fuzz/brief/ from the seeds alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -34,16 +35,20 @@ runs=${3:-0}
     -DVEXA_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
 if [[ $target == all ]]; then
   [[ -n ${FUZZ_NO_BUILD:-} ]] || cmake --build "$build" -j"$(nproc)" --target vexa_fuzz_targets
+  # A brief run starts from the seeds alone (a corpus grown by long runs would take longer to load
+  # than the run has).
+  rm -rf "$build/brief"
   for t in $(targets); do
-    FUZZ_NO_BUILD=1 "$0" "$t" "$seconds" "$runs"
+    FUZZ_NO_BUILD=1 FUZZ_WORK="$build/brief" "$0" "$t" "$seconds" "$runs"
   done
   exit 0
 fi
 [[ -f tests/fuzz/${target}_fuzz.cpp ]] || { echo "fuzz.sh: no target $target (tools/fuzz.sh list)" >&2; exit 2; }
 [[ -n ${FUZZ_NO_BUILD:-} ]] || cmake --build "$build" -j"$(nproc)" --target "fuzz_$target"
 
-corpus=$build/corpus/$target
-findings=$build/findings/$target
+work=${FUZZ_WORK:-$build}
+corpus=$work/corpus/$target
+findings=$work/findings/$target
 mkdir -p "$corpus" "$findings"
 options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
          -artifact_prefix="$findings/")
