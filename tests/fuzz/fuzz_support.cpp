@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "app/startup.h"
 #include "app/station_display.h"
@@ -42,6 +45,17 @@ constexpr const char* kStartClock = "2026-01-15 12:00:00";
 
 std::string gStationDir;
 std::array<std::unique_ptr<AppState>, kFuzzScreens> gSnapshots;
+// The files the inputs wrote, with what the station held there before (none: the file was new), so
+// that every input finds the station directory as it was (one test program runs every target).
+std::map<std::string, std::optional<std::string>> gOriginalFiles;
+
+void restoreStationFiles() {
+  for (const auto& [path, bytes] : gOriginalFiles) {
+    std::error_code ec;
+    if (!bytes) fs::remove(path, ec);
+    else std::ofstream(path, std::ios::binary | std::ios::trunc) << *bytes;
+  }
+}
 
 [[noreturn]] void fail(const char* what, const std::string& why) {
   std::fprintf(stderr, "fuzz: %s: %s\n", what, why.c_str());
@@ -114,6 +128,7 @@ void startStation() {
 
 void freshStation(FuzzScreen screen) {
   if (!gSnapshots[0]) startStation();
+  restoreStationFiles();
   app = *gSnapshots[static_cast<int>(screen)];
   consoleState().keys.clear();
   setVirtualClock(kStartClock);
@@ -136,6 +151,15 @@ unsigned takeOptionByte(std::string_view& data) {
 
 void writeStationFile(std::string_view dosName, std::string_view bytes) {
   const std::string path = resolveFileName(dosName);
+  if (!gOriginalFiles.count(path)) {
+    std::error_code ec;
+    std::optional<std::string> original;
+    if (fs::is_regular_file(path, ec)) {
+      std::ifstream in(path, std::ios::binary);
+      original.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    gOriginalFiles[path] = std::move(original);
+  }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) fail("writeStationFile", "cannot write " + path);

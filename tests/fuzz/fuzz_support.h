@@ -14,9 +14,10 @@
 enum class FuzzScreen { Map, Latest, Posits, All, View, Heard, Digi, MapClose, MapWorld };
 constexpr int kFuzzScreens = 9;
 
-// Gives the station back as it was after start-up, showing `screen`: AppState, the virtual clock
-// (2026-01-15 12:00:00), no keys queued, the script's ports empty, the TNC on the script's port,
-// the program's own error handler. The first call starts the platform and the station.
+// Gives the station back as it was after start-up, showing `screen`: AppState, the files written
+// by writeStationFile, the virtual clock (2026-01-15 12:00:00), no keys queued, the script's ports
+// empty, the TNC on the script's port, the program's own error handler. The first call starts the
+// platform and the station.
 void freshStation(FuzzScreen screen = FuzzScreen::Map);
 // Draws a screen as its key does (the map screens through the map selection).
 void showScreen(FuzzScreen screen);
