@@ -3,6 +3,7 @@
 // from app.lastKey (menus), app.lastInput (prompts), the channel-load counters and the digipeat check.
 #include "base/screen_frame.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -150,7 +151,10 @@ void drawStatusLine() {
 // ---- top status line (row 1) ----
 
 std::string toGoText(float seconds) {
-  const long t = static_cast<long>(std::floor(seconds));
+  // A timer far off (a period from a hand-edited configuration) or not a number shows as far off;
+  // one long overdue is cut before it becomes a whole number.
+  if (!(seconds < 600)) return ">9";
+  const long t = static_cast<long>(std::floor(std::max(seconds, -1e6f)));
   if (t < 99) return std::to_string(std::labs(t));
   if (t < 600) return std::to_string(t / 60) + "m";
   return ">9";

@@ -37,7 +37,7 @@ bool endsWith(std::string_view text, std::string_view tail) {
 
 // A heard-log line: the name field, one number per hour slot 1..heardHour, then the row's end.
 std::string heardLine(std::string_view name, int row) {
-  std::string line = "h," + std::string(name) + ",";
+  std::string line = "h," + lineBytes(name) + ",";
   const int hours = std::clamp(app.heardHour, 0, kHeardHours - 1);
   for (int h = 1; h <= hours; ++h) line += formatNumber(app.heardLog[h][row]);
   return line + ", 999";

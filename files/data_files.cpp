@@ -21,12 +21,16 @@ std::string inFolder(std::string_view folder, std::string_view name) {
   return std::string(folder) + "\\" + std::string(name);
 }
 
-std::string fileLine(std::string_view record) {
-  std::string line = trimRight(record);
+std::string lineBytes(std::string_view text) {
+  std::string line(text);
   for (char& ch : line)
     if (ch == '\r' || ch == '\n' || ch == '\x1a') ch = ' ';
   return line;
 }
+
+// Trimmed after the replacement, so a record that ends in such a byte is written as it reads back
+// (and a file written from what it read is the same file).
+std::string fileLine(std::string_view record) { return trimRight(lineBytes(record)); }
 
 int writeLogFile(std::string_view fileName, const std::vector<std::string>& lines) {
   app.currentFileName = std::string(fileName);

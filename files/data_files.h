@@ -23,6 +23,8 @@ std::string inFolder(std::string_view folder, std::string_view name);
 // A record as a line of a data file: right-trimmed, and the bytes a text line cannot carry
 // (carriage return, line feed, the DOS end-of-file mark) written as spaces.
 std::string fileLine(std::string_view record);
+// The same bytes written as spaces, nothing trimmed: a field of fixed width in such a line.
+std::string lineBytes(std::string_view text);
 
 // Writes a log file (track history, beacon log) through the one file writer. A file of the same
 // name already there (a second write within the same minute, or the same day and minute of an

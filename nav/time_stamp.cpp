@@ -1,12 +1,20 @@
 // Builds the station's time stamps from the platform's date and clock texts.
 #include "nav/time_stamp.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "base/app_state.h"
 #include "platform/console.h"
+
+// The time zone in whole hours less than a day either way: a hand-edited configuration may hold
+// any number there, and the stamp's hour has to stay a two-digit hour of the day.
+static int zoneHours() {
+  if (!std::isfinite(app.timeZoneHours)) return 0;
+  return static_cast<int>(std::fmod(app.timeZoneHours, 24.0f));
+}
 
 void buildTimeStamp() {
   const std::string date = dateText();  // MM-DD-YYYY
@@ -15,7 +23,7 @@ void buildTimeStamp() {
   int hour = std::atoi(time.substr(0, 2).c_str());
   const std::string minute = time.substr(3, 2);
   if (app.hfMode && !app.clockIsUtc) {
-    hour -= static_cast<int>(app.timeZoneHours);
+    hour -= zoneHours();
     if (hour < 0) {
       hour += 24;
       day -= 1;

@@ -209,9 +209,11 @@ bool fileExists(std::string_view dosName);
 // 53 not found, 76 path not found, 64 bad name, 52 cannot be read or written.
 int readTextFile(std::string_view dosName, std::vector<std::string>& lines);  // CR LF or LF
 int writeTextFile(std::string_view dosName, const std::vector<std::string>& lines);  // CR LF, atomic
+// Appends lines through the same writer (the old text and the new lines written whole, renamed over).
 int appendTextFile(std::string_view dosName, const std::vector<std::string>& lines);
 int makeDirectory(std::string_view dosName);
-// Names matching a pattern such as "BAKS\*.*" (wildcards in the last component), sorted.
+// Names matching a pattern such as "BAKS\*.*" (wildcards in the last component), sorted. The
+// writer's temporary files that a crash during a save leaves behind are never listed.
 std::vector<std::string> listFiles(std::string_view pattern);
 
 // The program's shipped data (the default maps, the demo station): ../share/vexa/sub beside the

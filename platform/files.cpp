@@ -142,6 +142,14 @@ int readTextFile(std::string_view dosName, std::vector<std::string>& lines) {
 
 namespace {
 
+// The writer's temporary files are the target's name + ".new~" + six characters of mkstemp.
+constexpr std::string_view kTemporaryMark = ".new~";
+
+bool isWriterTemporary(std::string_view name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  return mark != std::string_view::npos && name.size() == mark + kTemporaryMark.size() + 6;
+}
+
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -196,7 +204,7 @@ int replaceFile(const std::string& path, std::string_view bytes) {
   }
   // A new name of its own beside the target (mkstemp never opens a file that is there already), so
   // nothing but this call's own temporary file is ever written or removed.
-  std::string temp = path + ".new~XXXXXX";
+  std::string temp = path + std::string(kTemporaryMark) + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return errno;
   errno = 0;
@@ -237,19 +245,21 @@ int appendTextFile(std::string_view dosName, const std::vector<std::string>& lin
   int code = 0;
   const std::string path = pathOrError(dosName, code);
   if (code) return code;
-  // A file that does not end its last line gets the line end first, so no record is glued on.
-  bool unended = false;
-  {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (in && in.tellg() > 0) {
-      in.seekg(-1, std::ios::end);
-      unended = in.get() != '\n';
+  // The old text and the new lines go through the one writer together, so a crash leaves the file
+  // as it was or with every new line, never with half a line. A file that does not end its last
+  // line gets the line end first, so no record is glued on.
+  std::error_code ec;
+  std::string text;
+  if (fs::exists(path, ec)) {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+      raiseError(52);
+      return 52;
     }
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
   }
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << (unended ? "\r\n" : "") << crLfText(lines);
-  out.flush();
-  if (!out) {
+  if (replaceFile(path, text + crLfText(lines)) != 0) {
     raiseError(52);
     return 52;
   }
@@ -309,6 +319,7 @@ std::vector<std::string> listFiles(std::string_view pattern) {
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     if (!entry.is_regular_file(ec)) continue;
     const std::string name = entry.path().filename().string();
+    if (isWriterTemporary(name)) continue;  // left by a crash during a save
     if (wildcardMatch(filePattern, name)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());

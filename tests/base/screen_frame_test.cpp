@@ -1,6 +1,8 @@
 // The frame: status line, flag line, top status line, prompt box, menus, channel load.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/app_state.h"
 #include "base/screen_frame.h"
 #include "platform/console.h"
@@ -85,7 +87,9 @@ TEST_F(ScreenFrameTest, ToGoTimes) {
     float seconds;
     const char* text;
   } cases[] = {{45, "45"}, {5, "5"}, {5.9f, "5"}, {98.5f, "98"}, {99, "1m"}, {130, "2m"},
-               {599, "9m"}, {600, ">9"}, {700, ">9"}, {-12.5f, "13"}, {0, "0"}};
+               {599, "9m"}, {600, ">9"}, {700, ">9"}, {-12.5f, "13"}, {0, "0"},
+               // timers of a configuration with an absurd period: far off, not a number, overdue
+               {1e30f, ">9"}, {INFINITY, ">9"}, {NAN, ">9"}, {-1e30f, "1000000"}};
   for (const auto& c : cases) EXPECT_EQ(toGoText(c.seconds), c.text) << c.seconds;
 }
 

@@ -331,6 +331,37 @@ TEST_F(BackupFileTest, ARecordWithLineBreakingBytesDoesNotCutTheFile) {
   EXPECT_EQ(app.plistCount, 2);
 }
 
+// A record that ends in such a byte (a MAIL entry of a file whose line ended in a lone carriage
+// return before the DOS end mark) is written without a trailing blank: the file written again from
+// what it read is the same file.
+TEST_F(BackupFileTest, AFileWrittenFromWhatItReadIsTheSameFile) {
+  makeDataFolders();
+  writeFileLines(dir + "/BAKS/X.BK", {"c, 38.97 , 95.24 , 32 ", "l,N0CALL    151200 @151200/VEXA on line",
+                                      "r,AB1>CD12 :first", "r,\r\x1ar,"});
+  for (const char* record : {"end\r", "end\n", "end\x1a", "end \r "})
+    EXPECT_EQ(fileLine(record), "end") << record;
+  // A station whose key holds such a byte: its heard-log line keeps the key's ten columns.
+  writeFileLines(dir + "/BAKS/Y.BK", {"l,N0CALL    151200 @151200/VEXA on line", "l,N0HIKE \r\x01 151214 Hiking",
+                                      "h,TIME      , 12 , 999", "h,N0HIKE \r\x01, 3 , 999"});
+  std::vector<std::string> lines;
+  ASSERT_EQ(readTextFile("BAKS\\X.BK", lines), 0);
+  restart();
+  ASSERT_TRUE(readBackup(lines, BackupMode::Load));
+  const std::vector<std::string> written = backupLines();
+  restart();
+  ASSERT_TRUE(readBackup(written, BackupMode::Load));
+  EXPECT_EQ(backupLines(), written);
+
+  ASSERT_EQ(readTextFile("BAKS\\Y.BK", lines), 0);
+  restart();
+  ASSERT_TRUE(readBackup(lines, BackupMode::Load));
+  const std::vector<std::string> heard = backupLines();
+  EXPECT_EQ(heard.back(), "h,N0HIKE  \x01 , 3 , 999");
+  restart();
+  ASSERT_TRUE(readBackup(heard, BackupMode::Load));
+  EXPECT_EQ(backupLines(), heard);
+}
+
 // ---- the FILE menu ----
 
 TEST_F(BackupFileTest, SaveUnderAFrequencyNameAlsoWritesTheTrackHistoryAndBeaconLog) {

@@ -2,6 +2,8 @@
 // and the AMTOR forms.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/app_state.h"
 #include "nav/locator_encode.h"
 #include "nav/own_report.h"
@@ -109,6 +111,23 @@ TEST_F(OwnReportTest, HfStampConvertsLocalTimeToUtc) {
   app.clockIsUtc = true;
   buildTimeStamp();
   EXPECT_EQ(app.ownTimeStamp, "@152330z");
+}
+
+TEST_F(OwnReportTest, HfStampTakesAnyTimeZoneAsHoursOfOneDay) {
+  // A hand-edited configuration may hold any number as the time zone: whole hours within a day
+  // count, the rest of the number goes, and the stamp keeps a day and an hour of two digits.
+  const struct {
+    float zone;
+    const char* stamp;
+  } cases[] = {{-5, "160430"}, {-29, "160430"}, {43, "150430"}, {-5.9f, "160430"},
+               {NAN, "152330"}, {INFINITY, "152330"}, {1e30f, "152330"}};
+  setVirtualClock("2026-01-15 23:30:00");
+  app.hfMode = true;
+  for (const auto& c : cases) {
+    app.timeZoneHours = c.zone;
+    buildTimeStamp();
+    EXPECT_EQ(app.stampDigits, c.stamp) << c.zone;
+  }
 }
 
 TEST_F(OwnReportTest, GridReportUsesTheCursorLocator) {

@@ -114,6 +114,27 @@ TEST_F(PlatformTest, ListFilesMatchesWildcardsWithoutCase) {
   EXPECT_EQ(listFiles("BAKS\\*.BK"), (std::vector<std::string>{"FREQ1450.BK", "backup.bk"}));
   EXPECT_EQ(listFiles("BAKS\\FREQ????.BK"), std::vector<std::string>{"FREQ1450.BK"});
   EXPECT_TRUE(listFiles("NONE\\*.*").empty());
+  // A save cut short by a crash leaves the writer's temporary file beside its target: not listed.
+  writeFileLines(dir + "/baks/FREQ1450.BK.new~a1B2c3", {"half"});
+  EXPECT_EQ(listFiles("BAKS\\*.*").size(), 3u);
+  EXPECT_EQ(listFiles("BAKS\\FREQ*.*"), std::vector<std::string>{"FREQ1450.BK"});
+}
+
+TEST_F(PlatformTest, AppendingGoesThroughTheOneWriter) {
+  // The old text and the new lines are written whole and renamed over the file: its mode is kept,
+  // nothing is left beside it, and a file the operator made read-only is refused as it is.
+  std::ofstream(dir + "/LOG.TXT", std::ios::binary) << "one\r\ntwo";  // the last line unended
+  fs::permissions(dir + "/LOG.TXT", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(appendTextFile("log.txt", {"three", "four"}), 0);
+  EXPECT_EQ(readFileBytes(dir + "/LOG.TXT"), "one\r\ntwo\r\nthree\r\nfour\r\n");
+  EXPECT_EQ(fs::status(dir + "/LOG.TXT").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  ASSERT_EQ(appendTextFile("NEW.TXT", {"first"}), 0);
+  EXPECT_EQ(readFileBytes(dir + "/NEW.TXT"), "first\r\n");
+  fs::permissions(dir + "/NEW.TXT", fs::perms::owner_read);
+  EXPECT_EQ(appendTextFile("NEW.TXT", {"second"}), 52);
+  EXPECT_EQ(readFileBytes(dir + "/NEW.TXT"), "first\r\n");
 }
 
 TEST_F(PlatformTest, LinesBoxesAndClipping) {
