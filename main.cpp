@@ -17,9 +17,12 @@ static const char kUsage[] =
     "  --dir DIR       station directory (default $VEXA_HOME, else the current directory)\n"
     "  --tnc PORT      TNC port instead of the configured one: a device (/dev/ttyUSB0),\n"
     "                  COM1: or COM2:, tcp:HOST:PORT, kiss:DEVICE[:BAUD] or kisstcp:HOST[:PORT]\n"
-    "                  (a KISS TNC), sim (the simulated TNC) or NONE\n"
+    "                  (a KISS TNC), feed:HOST[:PORT] (the internet feed), sim (the\n"
+    "                  simulated TNC) or NONE\n"
     "  --aux PORT      second port (GPS, weather station, DF unit) instead of the configured\n"
     "                  one: a device, COM1: or COM2:, tcp:HOST:PORT or NONE\n"
+    "  --feed PORT     internet feed beside the TNC instead of the configured one:\n"
+    "                  feed:HOST[:PORT] (port 14580 by default) or NONE\n"
     "  --com1 DEV      device behind COM1: (default $VEXA_COM1, else /dev/ttyS0)\n"
     "  --com2 DEV      device behind COM2: (default $VEXA_COM2, else /dev/ttyS1)\n"
     "  --scale N       window scale factor (default, and at most: the largest that fits)\n"
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
       setTncPortOverride(needValue(i));
     } else if (arg == "--aux") {
       setAuxPortOverride(needValue(i));
+    } else if (arg == "--feed") {
+      setFeedPortOverride(needValue(i));
     } else if (arg == "--com1") {
       setComDevice(1, needValue(i));
     } else if (arg == "--com2") {

@@ -3,7 +3,7 @@
 //   2. housekeeping pass when more than 5 s (absolute) have passed since the last one;
 //   3. a GPS fix set aside more than 2 s (plain) ago is processed;
 //   4. with a TNC, more than 9 bytes waiting (or a whole line already buffered) on the TNC port and
-//      the port given to the TNC: the monitor-line dispatcher;
+//      the port given to the TNC, or a line from the feed beside the radio: the monitor-line dispatcher;
 //   5. the key handler;
 //   6. one second-port device: GPS read, street-map output, HSP switch, or weather/DF read.
 // After a pass with nothing left to do, the platform waits for the next byte, key or timer. Before
@@ -27,6 +27,7 @@
 #include "packets/list_screens.h"
 #include "packets/monitor_dispatcher.h"
 #include "platform/console.h"
+#include "tnc/line_sources.h"
 #include "tnc/tnc_control.h"
 #include "tnc/tnc_line.h"
 #include "tnc/transmission_notice.h"
@@ -38,10 +39,7 @@
 float plainElapsed(float since) { return clockSeconds() - since; }
 float absoluteElapsed(float since) { return std::fabs(clockSeconds() - since); }
 
-static bool tncLinesWaiting() {
-  return app.tncPresent && app.portOneDevice == "TNC" &&
-         (bytesWaiting(kTncChannel) > 9 || tncLineBuffered());
-}
+static bool tncLinesWaiting() { return monitorLinesWaiting(); }
 
 void mainLoopPass() {
   app.lastErrorCode = 0;

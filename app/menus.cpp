@@ -134,8 +134,16 @@ const Menu kGpsMenu{"GPS OPTIONS",
                     "GPS OPTIONS:  ARNAV, DGPS, HSP, InfoGGA, Klynas, No-GPS, SPM, Timesync",
                     kGpsItems};
 
+const MenuItem kFeedItems[] = {
+    {'F', setupFeedFilter},
+    {'P', setupFeedPasscode},
+    {'S', setupFeedServer},
+};
+const Menu kFeedMenu{"FEED", "FEED (internet):  Filter, Passcode, Server", kFeedItems};
+
 const MenuItem kSetupItems[] = {
     {'B', [] { toggle(app.beepsOff); }},
+    {'F', [] { runMenu(kFeedMenu); }},
     {'T', [] { setupTnc(); }},
     {'P', [] { enterAuxPeriods(); }},
     {'V', [] { toggle(app.screenSaverEnabled); }},
@@ -155,7 +163,7 @@ const MenuItem kSetupItems[] = {
     {'S', [] { writeConfig(); }},
 };
 const Menu kSetupMenu{"SETUP",
-                      "SETUP:  Beeps, GPS..., MagVar, POSrate, SAVE, TNC, scrnsaVr, WIDE, Zone",
+                      "SETUP: Beeps, Feed, GPS.., MagVar, POSrate, SAVE, TNC, scrnsaVr, WIDE, Zone",
                       kSetupItems};
 
 // ---- FILE ----
@@ -286,7 +294,7 @@ const Menu kWxMenu{"WX", "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Qu
 
 const Menu* const kMenus[] = {&kFileMenu,  &kInputsMenu, &kMapMenu, &kPlotsMenu,
                               &kOperationsMenu, &kWxMenu, &kControlsMenu, &kCwMenu,
-                              &kSetupMenu, &kGpsMenu};
+                              &kSetupMenu, &kGpsMenu, &kFeedMenu};
 
 }  // namespace
 

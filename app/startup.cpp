@@ -15,10 +15,12 @@
 #include "map/draw_string.h"
 #include "map/map_list.h"
 #include "map/tracking.h"
+#include "nav/range_filter.h"
 #include "nav/time_stamp.h"
 #include "packets/list_screens.h"
 #include "packets/monitor_dispatcher.h"
 #include "platform/console.h"
+#include "tnc/internet_feed.h"
 #include "tnc/tnc_control.h"
 #include "tnc/tnc_line.h"
 #include "xmit/bulletins.h"
@@ -87,6 +89,7 @@ void startUpSequence(const std::string& commandLine) {
 void startUp(const std::string& commandLine) {
   installStationHooks();
   dxHooks().logTalk = logMail;  // cluster talk joins the MAIL ring
+  setFeedDefaultFilter([] { return rangeFilterText(); });
   startUpSequence(commandLine);
   mainLoop();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/fixed_text.h"
 #include "base/map_records.h"
@@ -33,6 +34,7 @@ constexpr int kPathSlots = 14;           // digipeater paths 0..13 (1..13 used)
 constexpr int kPresetViews = 11;         // preset views 0..10 (1, 3, 5, 7, 9 used)
 constexpr int kPrefixCapacity = 450;     // DX prefix table entries; a longer file is read to here
 constexpr int kDxMailCapacity = 78;      // DX mail-listing lines 1..78; a full list drops line 1
+constexpr int kHeardCopySlots = 16384;   // packets of the last 30 s of two line sources, 4 to a set
 // The map's own capacities (slots, records, labels, list entries) are in base/map_records.h.
 
 // The four weather alarm settings in weatherAlarmLimits (one line of the configuration file):
@@ -62,6 +64,17 @@ struct PrefixEntry {
   std::string prefix;  // up to 3 characters, "#" or "*" + digit for US and Canadian call areas
   int latitude = 0;    // whole degrees, north +; 0 (either coordinate) = no position
   int longitude = 0;   // whole degrees, west +
+};
+
+// Where a received line came from: the TNC port (a radio TNC, or the feed in its place), or the
+// internet feed beside the radio.
+enum class LineSource : char { Radio, Feed };
+
+// A packet heard lately, by a hash of its source call and information field (two line sources).
+struct HeardCopy {
+  uint64_t key = 0;    // 0 = a free slot
+  float time = 0;      // clock s of the last time it was counted
+  LineSource source = LineSource::Radio;  // the source that gave it then
 };
 
 // A mark drawn on screen at a pixel, remembered so that it can be erased again.
@@ -103,8 +116,14 @@ struct AppState {
   float auxTransmitPeriod = 600;     // s, longest interval of the own GPS/WX/DF position packet
   std::string tncAlias = "";         // shown after "| MYA "; "RELAY" on VHF, "ECHO" on HF
   std::string tncLineBuffer = "";    // bytes read from the TNC not yet returned as a line
-  std::string heldTncLines = "";     // monitor lines met in a command exchange, CR-ended, <= 2048
+  std::string heldTncLines = "";     // monitor lines met in a command exchange, CR-ended, <= 2048 (a feed: 8192)
   bool portNoticeShown = false;      // row 1 shows why a port is down (blanked once it works)
+  std::string feedPort = "NONE";     // the internet feed beside the radio: "feed:HOST[:PORT]" or "NONE"
+  std::string feedFilter = "";       // the feed's filter; "" = r/LAT/LON/KM around the own position
+  std::string feedPasscode = "";     // the feed's passcode: never shown or logged; FEEDPASS.<ext>, owner only
+  bool feedBesideRadio = false;      // the feed is open beside a radio TNC: the VIEW lines show their source
+  bool tncReceiveOnly = false;       // the TNC port is a feed without a valid passcode: XMT stays off
+  std::string feedLineBuffer = "";   // bytes read from the feed beside the radio not yet returned as a line
 
   // ---- transmit schedule (xmit/) ----
   float maxBeaconPeriod = 750;  // s; cap of every growing period
@@ -311,6 +330,10 @@ struct AppState {
   bool duplicatePacket = false;    // the packet's text equals the end of its station's LATEST text
   std::string rowPreview;          // the line waiting to be shown on row 25 (DTR on)
   std::string row25Text;           // row 25 as the dispatcher last left it
+  LineSource lineSource = LineSource::Radio;  // where the current line came from
+  bool lineHeardBefore = false;    // the other source gave the same packet within 30 s: not counted again
+  std::array<char, kViewRingSlots> viewRingSource{};  // per VIEW ring slot: 'R' radio, 'F' feed, lower case a copy
+  std::vector<HeardCopy> heardCopies = std::vector<HeardCopy>(kHeardCopySlots);  // allocated once
 
   // ---- list screens (packets/) ----
   int latestPageStart = 0;         // first index shown on LATEST, heard-log, digipeater screens

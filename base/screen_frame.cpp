@@ -57,6 +57,13 @@ std::string askOneKeyInPromptBox(std::string_view question) {
   return upperCase(key);
 }
 
+std::string askSecretInPromptBox(std::string_view question) {
+  openPromptBox();
+  std::string answer = readLine(question, 78, true);
+  closePromptBox();
+  return answer;
+}
+
 std::string waitForKey(float seconds) {
   const float start = clockSeconds();
   for (;;) {
@@ -120,7 +127,7 @@ std::string statusLineText() {
 }
 
 std::string flagLineText() {
-  if (!app.tncPresent) app.transmitEnabled = false;
+  if (!app.tncPresent || app.tncReceiveOnly) app.transmitEnabled = false;
   std::string text = app.transmitEnabled ? " XMT " : " xmt ";
   text += app.logEnabled ? "| LOG " : "| log ";
   text += app.uplinksEnabled ? "| UP " : "| up ";
@@ -184,9 +191,9 @@ void drawTopStatus() {
   if (app.dxClusterMode) printAt(1, 18, " DX CLUSTER MODE  IS ON  ");
 
   // Digipeat check: after each transmission, sleep until the next one (or 15 minutes). Nothing
-  // went out while the TNC port is down, so nothing is missed then.
+  // went out while the TNC port is down, so nothing is missed then; the feed has no digipeaters.
   if (app.unprotoPath.size() >= 3 && app.transmitEnabled && app.tncPresent &&
-      now - app.lastTransmitTime > 12) {
+      portKind(kTncChannel) != PortKind::Feed && now - app.lastTransmitTime > 12) {
     app.lastTransmitTime = now + 900;
     if (now - app.ownHeardTime > 18 && !portDown(kTncChannel)) {
       printAt(25, 1, " VEXA did not see a DIGIpeat of your last packet...  ");

@@ -25,6 +25,8 @@ std::string askInPromptBox(std::string_view question);
 // Opens the prompt box, prints the question and waits at most 20 s for one key; returns it
 // upper-cased, "" for Enter or the time-out; closes the box.
 std::string askOneKeyInPromptBox(std::string_view question);
+// The same for a secret (a passcode): typed as stars, and not kept in app.lastInput.
+std::string askSecretInPromptBox(std::string_view question);
 // Waits at most `seconds` (plain clock difference) for one key, as readKey gives it; "" at the
 // time-out.
 std::string waitForKey(float seconds);
@@ -43,7 +45,7 @@ void showNotYetBuilt(std::string_view what);
 
 // Texts of the status lines, so they can be checked without drawing.
 std::string statusLineText();
-std::string flagLineText();   // also forces transmitEnabled off without a TNC
+std::string flagLineText();   // also forces transmitEnabled off without a TNC or with a receive-only feed
 std::string toGoText(float seconds);  // a transmit timer on the top status line
 
 void drawStatusLine();  // row 23, then the flag line, then the status box

@@ -12,6 +12,7 @@
 
 #include "base/app_state.h"
 #include "base/screen_frame.h"
+#include "base/text.h"
 #include "nav/time_stamp.h"
 #include "platform/console.h"
 
@@ -20,6 +21,8 @@ namespace {
 constexpr int kPrintZone = 14;              // columns of a print zone (line 46)
 constexpr int kPathLines = 13;              // path table entries 1..13 on lines 47..59
 constexpr int kViewSlots[] = {3, 5, 7, 9};  // preset views kept on lines 60..63
+constexpr int kOlderFileLines = 63;         // lines after these were added later
+constexpr const char* kPasscodeStem = "\\FEEDPASS.";  // + the configuration's extension
 constexpr const char* kMaxPeriodNote = ", Maximum time period between packets";
 
 // ---- reading: a read past the end reports 62 and leaves its target as it was ----
@@ -138,6 +141,10 @@ const std::vector<ConfigLine>& configLayout() {
       v.push_back({46 + i, Field::Record, &app.pathTable[static_cast<size_t>(i)]});
     int line = 47 + kPathLines;  // 60-63
     for (int slot : kViewSlots) v.push_back({line++, Field::View, &app.presetViews[static_cast<size_t>(slot)]});
+    // Lines added later stand after all others, so older files still read line for line; an
+    // older file that ends before them is complete.
+    v.push_back({64, Field::Text, &app.feedPort});
+    v.push_back({65, Field::WholeLine, &app.feedFilter});
     return v;
   }();
   return layout;
@@ -233,6 +240,33 @@ void readLine(InputFile& file, const ConfigLine& row) {
   }
 }
 
+// The feed's passcode lives beside the configuration in a file that only its owner may read, never
+// in the configuration itself (which operators copy and show around): "\FEEDPASS." + the
+// configuration's extension, one line.
+std::string passcodeFileName() {
+  const std::string& name = app.configFileName;
+  const size_t dot = name.find('.');
+  return kPasscodeStem + (dot == std::string::npos ? std::string("VEX") : name.substr(dot + 1));
+}
+
+void readPasscode() {
+  const std::string name = passcodeFileName();
+  if (!fileExists(name)) return;
+  app.currentFileName = name;
+  std::vector<std::string> lines;
+  if (readTextFile(name, lines) == 0 && !lines.empty()) app.feedPasscode = trimBoth(lines[0]);
+  app.currentFileName = app.configFileName;
+}
+
+// Written with the configuration; a station that never had a passcode gets no file.
+void writePasscode() {
+  const std::string name = passcodeFileName();
+  if (trimBoth(app.feedPasscode).empty() && !fileExists(name)) return;
+  app.currentFileName = name;
+  writePrivateTextFile(name, {trimBoth(app.feedPasscode)});
+  app.currentFileName = app.configFileName;
+}
+
 }  // namespace
 
 void chooseConfigFileName(const std::string& commandLine) {
@@ -250,7 +284,10 @@ void readConfig() {
   // The own position record is stamped with the time it was loaded; its first 9 columns are the
   // call sign. A map list that is not a MAPLIST file gives way to the default one.
   buildTimeStamp();
-  for (const ConfigLine& row : configLayout()) readLine(file, row);
+  for (const ConfigLine& row : configLayout()) {
+    if (row.line > kOlderFileLines && pastEnd(file)) break;
+    readLine(file, row);
+  }
   setField(app.plist[0], 11, 16, app.stampDigits);
   app.myCall = std::string(col(app.plist[0], 1, 9));
   if (app.mapListFileName.rfind("MAPLIST", 0) != 0) app.mapListFileName = "MAPLIST.VEX";
@@ -259,13 +296,14 @@ void readConfig() {
   const auto& limits = app.weatherAlarmLimits;
   if (limits[0] == 0 && limits[1] == 0 && limits[2] == 0 && limits[3] == 0)
     app.weatherAlarmLimits = kDefaultWeatherAlarmLimits;
+  readPasscode();
 }
 
 void writeConfig() {
   askConfigExtension();
   app.currentFileName = app.configFileName;
   printAt(23, 1, " Saving Config to " + app.configFileName + "...");
-  writeTextFile(app.configFileName, configLines());  // a failure has gone to the handler
+  if (writeTextFile(app.configFileName, configLines()) == 0) writePasscode();  // a failure has gone to the handler
   app.savedView = app.mapView;
   drawStatusLine();
 }

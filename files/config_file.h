@@ -10,9 +10,11 @@
 void chooseConfigFileName(const std::string& commandLine);
 
 // Loads the settings from app.configFileName; a missing (53) or short (62) file leaves the rest.
+// The feed's passcode comes from its own file beside it, \FEEDPASS.<ext>, when there is one.
 void readConfig();
 
 // Asks the extension, writes every setting to app.configFileName, sets savedView, redraws row 23.
+// The feed's passcode goes to \FEEDPASS.<ext> (mode 0600), never into the configuration.
 void writeConfig();
 
 // Asks a 3-character extension ("" = VEX, a leading "/" dropped) and sets app.configFileName.

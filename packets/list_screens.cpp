@@ -16,6 +16,7 @@
 #include "packets/list_marker.h"
 #include "packets/monitor_dispatcher.h"
 #include "platform/console.h"
+#include "tnc/line_sources.h"
 
 namespace {
 
@@ -410,11 +411,25 @@ void showSymbolScreen(char symbol) {
   boxRows(24, 24, 0, kScreenWidth - 1, 14);
 }
 
+// With two line sources each line begins with its source: "RF  " the radio, "NET " the feed; an
+// "=" marks a packet the other source gave just before (shown, not counted again).
+static std::string viewSourceMark(char source) {
+  switch (source) {
+    case 'R': return "RF  ";
+    case 'r': return "RF =";
+    case 'F': return "NET ";
+    case 'f': return "NET=";
+    default: return "    ";
+  }
+}
+
 void printViewRing() {
   const int next = std::clamp(app.viewRingIndex, 0, kViewRingUsed - 1);
+  const bool marked = twoLineSources();
   for (int k = 1; k <= kViewLines; ++k) {
     const int slot = (next + k) % kViewRingUsed;
-    printRow(kFirstViewRow + k - 1, app.viewRing[slot].view());
+    if (marked) printRow(kFirstViewRow + k - 1, viewSourceMark(app.viewRingSource[slot]) + app.viewRing[slot].trimmed());
+    else printRow(kFirstViewRow + k - 1, app.viewRing[slot].view());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "packets/modern_forms.h"
 #include "packets/report_decoding.h"
 #include "platform/console.h"
+#include "tnc/line_sources.h"
 #include "tnc/tnc_line.h"
 #include "tnc/tnc_terminal.h"
 #include "wx/weather_station.h"
@@ -236,8 +237,11 @@ void beaconStep(MonitorLine& m) {
 
 bool rawLineStage(MonitorLine& m) {
   app.viewRing[static_cast<size_t>(app.viewRingIndex)].assign(m.line);
+  const char source = app.lineSource == LineSource::Feed ? 'F' : 'R';
+  app.viewRingSource[static_cast<size_t>(app.viewRingIndex)] = app.lineHeardBefore ? source + 32 : source;
   app.viewRingIndex = app.viewRingIndex >= kRingLast ? 0 : app.viewRingIndex + 1;
-  app.linesReceived += 1;
+  // The channel load is the radio's: the feed's lines do not count.
+  if (app.lineSource == LineSource::Radio) app.linesReceived += 1;
   if (app.currentScreen == "VIEW") printViewRing();
 
   if (startsWith(m.line, "cmd:") || startsWith(m.line, "pms:")) m.line.erase(0, 4);
@@ -373,7 +377,12 @@ void processMonitorLine(std::string_view text) {
   m.line.assign(text);
   app.lineTag = "Hrd:";
   app.duplicatePacket = false;
-  if (rawLineStage(m)) {
+  const bool counted = rawLineStage(m);
+  if (counted && app.lineHeardBefore) {
+    // The other source gave this packet a moment ago: shown on VIEW, counted once.
+    app.lineTag = "Dup:";
+    finishLine(m);
+  } else if (counted) {
     for (;;) {
       dispatchPacket(m);
       finishLine(m);
@@ -389,12 +398,14 @@ void processMonitorLine(std::string_view text) {
 
 void receiveMonitorLines() {
   std::string last;
-  // Whole lines left in tncLineBuffer by an earlier read count as waiting too.
-  while (bytesWaiting(kTncChannel) > 0 || tncLineBuffered()) {
+  // Whole lines left in tncLineBuffer by an earlier read count as waiting too; the radio's lines
+  // and the feed's come through here one at a time.
+  while (anyMonitorLineWaiting()) {
     app.lastLineTime = clockSeconds();
-    processMonitorLine(readTncLine(1));
-    last = app.monitorLine.line;
+    processMonitorLine(readMonitorLine());
+    if (app.lineSource == LineSource::Radio) last = app.monitorLine.line;
   }
+  // A connect notice comes from the radio TNC only.
   if (startsWith(last, "*** CONN")) {
     for (int i = 0; i < 3; ++i) {
       playTone(200, 3);

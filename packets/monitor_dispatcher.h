@@ -1,6 +1,6 @@
 // The monitor-line dispatcher: reads the TNC's monitor lines, keeps the VIEW ring, splits each
 // packet into a MonitorLine, filters it, keeps LATEST and the heard log current and routes the
-// packet to its handler. Called by the main loop when lines wait on the TNC port.
+// packet to its handler. Called by the main loop when lines wait on the TNC port or the feed.
 #pragma once
 
 #include <string>
@@ -12,7 +12,9 @@
 // text equals the end of its station's LATEST text app.duplicatePacket.
 
 // Reads and handles lines while the TNC port has bytes waiting or a whole line is buffered in
-// tncLineBuffer; a burst delivered in one read is handled at once. Ends with the connect notice.
+// tncLineBuffer, or the feed beside the radio has a line (tnc/line_sources.h); a burst delivered in
+// one read is handled at once. A packet the other source gave just before is shown on VIEW but not
+// counted again. Ends with the connect notice (of the radio TNC only).
 void receiveMonitorLines();
 
 // Handles one line as if it had been read from the TNC (the raw-line stage on); used by the

@@ -143,9 +143,9 @@ constexpr int kAlt[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                           49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 }  // namespace scan
 
-// Line input at the text cursor: printable keys are echoed, Backspace edits, Enter ends.
-// Blocks (through waitFor) until Enter; returns the text without the Enter.
-std::string readLine(std::string_view prompt, int maxLength = 78);
+// Line input at the text cursor: printable keys are echoed (as "*" when hidden, for a secret),
+// Backspace edits, Enter ends. Blocks (through waitFor) until Enter; returns the text without the Enter.
+std::string readLine(std::string_view prompt, int maxLength = 78, bool hidden = false);
 
 // ---- sound ----
 
@@ -209,6 +209,8 @@ bool fileExists(std::string_view dosName);
 // 53 not found, 76 path not found, 64 bad name, 52 cannot be read or written.
 int readTextFile(std::string_view dosName, std::vector<std::string>& lines);  // CR LF or LF
 int writeTextFile(std::string_view dosName, const std::vector<std::string>& lines);  // CR LF, atomic
+// The same for a file only its owner may read and write (mode 0600 from the first byte on).
+int writePrivateTextFile(std::string_view dosName, const std::vector<std::string>& lines);
 // Appends lines through the same writer (the old text and the new lines written whole, renamed over).
 int appendTextFile(std::string_view dosName, const std::vector<std::string>& lines);
 int makeDirectory(std::string_view dosName);

@@ -104,10 +104,11 @@ bool stopPending();
 // The one file writer, on host paths; the file functions of console.h, the copy of shipped data and
 // the screenshots all write through it. replaceFile writes the bytes to a temporary file of its own
 // beside the target, gives it the old file's mode (a new file the umask's), syncs it and renames it
-// over the target; a read-only target is refused with EACCES. writeNewFile makes a file that must
-// not exist yet, syncs it and checks its size. Both return 0 or an errno value and leave nothing
-// half-written behind.
-int replaceFile(const std::string& path, std::string_view bytes);
+// over the target; a read-only target is refused with EACCES. `ownerOnly` gives it mode 0600
+// instead, whatever the old file had (the temporary file has that mode from the start). writeNewFile
+// makes a file that must not exist yet, syncs it and checks its size. Both return 0 or an errno
+// value and leave nothing half-written behind.
+int replaceFile(const std::string& path, std::string_view bytes, bool ownerOnly = false);
 int writeNewFile(const std::string& path, std::string_view bytes);
 
 // Days since 1970-01-01 to year, month, day and back (proleptic Gregorian).

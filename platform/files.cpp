@@ -190,7 +190,7 @@ int writeNewFile(const std::string& path, std::string_view bytes) {
   return error;
 }
 
-int replaceFile(const std::string& path, std::string_view bytes) {
+int replaceFile(const std::string& path, std::string_view bytes, bool ownerOnly) {
   mode_t mode = newFileMode();
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
@@ -202,6 +202,7 @@ int replaceFile(const std::string& path, std::string_view bytes) {
   } else if (errno != ENOENT) {
     return errno;
   }
+  if (ownerOnly) mode = S_IRUSR | S_IWUSR;
   // A new name of its own beside the target (mkstemp never opens a file that is there already), so
   // nothing but this call's own temporary file is ever written or removed.
   std::string temp = path + std::string(kTemporaryMark) + "XXXXXX";
@@ -229,16 +230,24 @@ static std::string crLfText(const std::vector<std::string>& lines) {
   return text;
 }
 
-int writeTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
+static int writeText(std::string_view dosName, const std::vector<std::string>& lines, bool ownerOnly) {
   int code = 0;
   const std::string path = pathOrError(dosName, code);
   if (code) return code;
   // Written beside the target and renamed over it, so a crash never leaves half a file.
-  if (replaceFile(path, crLfText(lines)) != 0) {
+  if (replaceFile(path, crLfText(lines), ownerOnly) != 0) {
     raiseError(52);
     return 52;
   }
   return 0;
+}
+
+int writeTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
+  return writeText(dosName, lines, false);
+}
+
+int writePrivateTextFile(std::string_view dosName, const std::vector<std::string>& lines) {
+  return writeText(dosName, lines, true);
 }
 
 int appendTextFile(std::string_view dosName, const std::vector<std::string>& lines) {

@@ -62,13 +62,13 @@ std::optional<std::string> keyFromName(const std::string& name) {
   return std::nullopt;
 }
 
-std::string readLine(std::string_view prompt, int maxLength) {
+std::string readLine(std::string_view prompt, int maxLength, bool hidden) {
   printText(prompt);
   const int startRow = textCursorRow(), startColumn = textCursorColumn();
   std::string text;
   auto show = [&](bool withCursor) {
     moveTextCursor(startRow, startColumn);
-    std::string shown = text + (withCursor ? "_ " : "  ");
+    std::string shown = (hidden ? std::string(text.size(), '*') : text) + (withCursor ? "_ " : "  ");
     const int room = kTextColumns - startColumn + 1;
     if (static_cast<int>(shown.size()) > room) shown = shown.substr(shown.size() - room);
     printText(shown);

@@ -1,7 +1,7 @@
 // The channel table: one record per port (kind, descriptor, the peer of the simulated and KISS
 // kinds, receive buffer, modem-control register), the port-text rules, the receive buffers with
 // their overflow rule, the fault rule (report 57, close, reopen at most every kReopenSeconds, a KISS
-// link after a growing pause) and the second-port line reader.
+// or feed link after a growing pause) and the second-port line reader.
 // Private state of the serial layer; everything reaches it through serial.h.
 #include "platform/serial.h"
 
@@ -33,8 +33,9 @@ struct SerialPort {
   float lastAttempt = 0;          // clock of the last open attempt
   std::string lastReason;         // the fault last reported on standard error
   std::string fault;              // that fault in plain words for the screen; "" while open
-  float retryPause = 0;           // s before the next attempt of a KISS link; 0 while it works
-  bool linkUp = false;            // a KISS link has been up since its last failure
+  float retryPause = 0;           // s before the next attempt of a KISS or feed link; 0 while it works
+  bool linkUp = false;            // a KISS or feed link has been up since its last failure
+  float linkUpAt = 0;             // clock of the feed link's last connection
   const PortPeer* peerOps = nullptr;  // the simulated or KISS TNC in front of the program
   void* peer = nullptr;
   std::string buffer;             // received bytes not yet taken
@@ -42,13 +43,16 @@ struct SerialPort {
   int modemControl = 3;           // DTR and RTS as last set (the register of ports without lines)
 };
 
-SerialPort gPorts[3];
-PortPeer gPeers[2];             // the simulated and the KISS TNC, installed by the TNC layer
+SerialPort gPorts[4];
+PortPeer gPeers[3];             // the simulated and the KISS TNC and the feed, installed by the TNC layer
 std::string gTncOverride;
 std::string gAuxOverride;
+std::string gFeedOverride;
 std::string gComDevices[10];
 
-SerialPort& port(int channel) { return gPorts[channel == kAuxChannel ? 2 : 1]; }
+SerialPort& port(int channel) {
+  return gPorts[channel == kAuxChannel || channel == kFeedChannel ? channel : kTncChannel];
+}
 
 std::string trimmed(const std::string& s) {
   size_t a = 0, b = s.size();
@@ -64,7 +68,11 @@ std::string upperText(std::string s) {
 }
 
 bool isKiss(const SerialPort& p) { return p.kind == PortKind::KissDevice || p.kind == PortKind::KissTcp; }
-bool usesSocket(const SerialPort& p) { return p.kind == PortKind::Tcp || p.kind == PortKind::KissTcp; }
+// A link of the peers that is retried after a growing pause.
+bool isLink(const SerialPort& p) { return isKiss(p) || p.kind == PortKind::Feed; }
+bool usesSocket(const SerialPort& p) {
+  return p.kind == PortKind::Tcp || p.kind == PortKind::KissTcp || p.kind == PortKind::Feed;
+}
 bool usesDescriptor(const SerialPort& p) {
   return usesSocket(p) || p.kind == PortKind::Device || p.kind == PortKind::KissDevice;
 }
@@ -75,6 +83,7 @@ std::string kindPrefix(const SerialPort& p) {
     case PortKind::Tcp: return "tcp:";
     case PortKind::KissTcp: return "kisstcp:";
     case PortKind::KissDevice: return "kiss:";
+    case PortKind::Feed: return "feed:";
     default: return "";
   }
 }
@@ -103,19 +112,29 @@ void closeDescriptor(SerialPort& p) {
   p.pendingOut.clear();
 }
 
+// Seconds from a clock value to now, across midnight.
+float secondsSince(float then) {
+  const float d = clockSeconds() - then;
+  return d < 0 ? d + 86400 : d;
+}
+
 // The device failed: closed now, tried again later, reported to the error handler as 57. A KISS
-// link reports only the first failure of a run and waits longer after each failed attempt.
+// or feed link reports only the first failure of a run and waits longer after each failed
+// attempt; the pause starts again after a link that worked (a feed link: that stayed up a while).
 void lose(SerialPort& p, const PortError& error) {
   closeDescriptor(p);
   p.lost = true;
   p.lastAttempt = clockSeconds();
   p.fault = error.plain;
   note(p, error.detail);
-  if (isKiss(p)) {
-    if (p.linkUp) p.retryPause = 0;
+  if (isLink(p)) {
+    const bool feed = p.kind == PortKind::Feed;
+    if (p.linkUp && (!feed || secondsSince(p.linkUpAt) >= kFeedSteadySeconds)) p.retryPause = 0;
     p.linkUp = false;
     const bool first = p.retryPause == 0;
-    p.retryPause = first ? kKissFirstRetrySeconds : std::min(2 * p.retryPause, kKissLongestRetrySeconds);
+    const float firstPause = feed ? kFeedFirstRetrySeconds : kKissFirstRetrySeconds;
+    const float longest = feed ? kFeedLongestRetrySeconds : kKissLongestRetrySeconds;
+    p.retryPause = first ? firstPause : std::min(2 * p.retryPause, longest);
     if (!first) return;
   }
   raiseError(57);
@@ -155,7 +174,7 @@ int attemptOpen(SerialPort& p) {
 }
 
 bool retryDue(const SerialPort& p) {
-  const float pause = isKiss(p) ? p.retryPause : kReopenSeconds;
+  const float pause = isLink(p) ? p.retryPause : kReopenSeconds;
   return p.lost && std::fabs(clockSeconds() - p.lastAttempt) >= pause;
 }
 
@@ -178,14 +197,19 @@ bool ready(SerialPort& p) {
   }
   p.connecting = false;
   opened(p);
-  if (isKiss(p)) p.linkUp = true;
+  if (isLink(p)) {
+    p.linkUp = true;
+    p.linkUpAt = clockSeconds();
+  }
   std::string queued;
   queued.swap(p.pendingOut);
   if (!queued.empty() && !writeDescriptor(p.fd, queued, true)) {
     lose(p, {label(p) + ": connection lost", "connection lost"});
     return false;
   }
-  return true;
+  // The peer greets the far end of each new connection (the feed's login line).
+  if (p.peer && p.peerOps->linked) p.peerOps->linked(p.peer);
+  return p.fd >= 0;
 }
 
 // Moves what the source has into the receive buffer; keeps the newest bytes when it overflows.
@@ -193,15 +217,21 @@ void fill(int channel) {
   SerialPort& p = port(channel);
   if (p.kind == PortKind::None) return;
   std::string incoming;
-  // In a script run the script's bytes for the channel join whatever else the port receives.
-  if (p.kind == PortKind::Script || scriptRunActive()) incoming.swap(scriptInput(channel));
+  // In a script run the script's bytes for the channel join whatever else the port receives (the
+  // script has no bytes of its own for the feed channel).
+  if ((p.kind == PortKind::Script || scriptRunActive()) && channel != kFeedChannel)
+    incoming.swap(scriptInput(channel));
   if (usesDescriptor(p)) {
     // A KISS link's bytes go to the KISS TNC, never to the program.
     std::string linkBytes;
     std::string& into = p.peer ? linkBytes : incoming;
     if (ready(p)) {
       if (isKiss(p)) p.linkUp = true;
-      if (drainDescriptor(p.fd, into, kDrainLimit) == DrainResult::Lost) lose(p, lostError(p));
+      // The feed is read only as far as the buffer has room (half of it: a line the server ends
+      // with a bare line feed grows by a carriage return); the rest waits in the socket.
+      const size_t room = p.kind != PortKind::Feed ? kDrainLimit
+                          : p.buffer.size() < p.capacity ? (p.capacity - p.buffer.size()) / 2 : 0;
+      if (room > 0 && drainDescriptor(p.fd, into, room) == DrainResult::Lost) lose(p, lostError(p));
     }
     if (p.peer && !linkBytes.empty()) p.peerOps->received(p.peer, linkBytes);
   }
@@ -214,11 +244,11 @@ void fill(int channel) {
   }
 }
 
-// "HOST:PORT" of a KISS TCP port text, the port kKissDefaultTcpPort when none is given: "host",
+// "HOST:PORT" of a KISS TCP or feed port text, the default port when none is given: "host",
 // "host:8001", "[::1]", "[::1]:8001", a bare IPv6 address.
-std::string kissTcpTarget(const std::string& text) {
+std::string hostPortTarget(const std::string& text, int defaultPort) {
   const std::string t = trimmed(text);
-  const std::string port = ":" + std::to_string(kKissDefaultTcpPort);
+  const std::string port = ":" + std::to_string(defaultPort);
   if (!t.empty() && t[0] == '[') return t.find("]:") != std::string::npos ? t : t + port;
   const size_t colon = t.find(':');
   if (colon == std::string::npos) return t + port;
@@ -240,6 +270,10 @@ void closeAll() {
 
 std::string tncPortText(const std::string& configured) {
   return gTncOverride.empty() ? configured : gTncOverride;
+}
+
+std::string feedPortText(const std::string& configured) {
+  return gFeedOverride.empty() ? configured : gFeedOverride;
 }
 
 std::string comDevicePath(const std::string& portText) {
@@ -267,11 +301,13 @@ int portOpen(int channel, const std::string& portText, const std::string& baud) 
   if (channel == kTncChannel) recordScriptModemLines(p.modemControl);
   p.capacity = channel == kAuxChannel ? kAuxBufferSize : kTncBufferSize;
   p.baud = trimmed(baud);
-  const std::string& override = channel == kAuxChannel ? gAuxOverride : gTncOverride;
+  const std::string& override =
+      channel == kAuxChannel ? gAuxOverride : (channel == kFeedChannel ? gFeedOverride : gTncOverride);
   const bool overridden = !override.empty();
   const std::string text = trimmed(overridden ? override : portText);
   if (scriptRunActive() && !overridden) {
-    p.kind = PortKind::Script;
+    // The script has no feed of its own: a configured one stays closed in a script run.
+    if (channel != kFeedChannel) p.kind = PortKind::Script;
     return 0;
   }
   const std::string u = upperText(text);
@@ -293,8 +329,14 @@ int portOpen(int channel, const std::string& portText, const std::string& baud) 
   }
   if (u.rfind("KISSTCP:", 0) == 0 && gPeers[1].open) {
     p.kind = PortKind::KissTcp;
-    p.target = kissTcpTarget(text.substr(8));
+    p.target = hostPortTarget(text.substr(8), kKissDefaultTcpPort);
     openPeer(PeerKind::Kiss);
+    return attemptOpen(p);
+  }
+  if (u.rfind("FEED:", 0) == 0 && gPeers[2].open) {
+    p.kind = PortKind::Feed;
+    p.target = hostPortTarget(text.substr(5), kFeedDefaultPort);
+    openPeer(PeerKind::Feed);
     return attemptOpen(p);
   }
   if (u.rfind("KISS:", 0) == 0 && gPeers[1].open) {
@@ -347,9 +389,15 @@ bool portConnected(int channel) {
     case PortKind::Device:
     case PortKind::Tcp:
     case PortKind::KissDevice:
-    case PortKind::KissTcp: return p.fd >= 0 && !p.connecting;
+    case PortKind::KissTcp:
+    case PortKind::Feed: return p.fd >= 0 && !p.connecting;
     default: return true;
   }
+}
+
+float portRetryPause(int channel) {
+  const SerialPort& p = port(channel);
+  return isLink(p) && p.fd < 0 ? p.retryPause : 0;
 }
 
 long bytesWaiting(int channel) {
@@ -369,7 +417,8 @@ std::string readBytes(int channel, long n) {
 void writeBytes(int channel, std::string_view bytes) {
   SerialPort& p = port(channel);
   if (p.kind == PortKind::None || bytes.empty()) return;
-  if (p.kind == PortKind::Script || scriptRunActive()) recordScriptOutput(channel, bytes);
+  if ((p.kind == PortKind::Script || scriptRunActive()) && channel != kFeedChannel)
+    recordScriptOutput(channel, bytes);
   if (p.peer) {
     p.peerOps->write(p.peer, bytes);
     return;
@@ -388,8 +437,8 @@ void writeBytes(int channel, std::string_view bytes) {
 
 bool writeLinkBytes(int channel, std::string_view bytes) {
   SerialPort& p = port(channel);
-  if (!isKiss(p) || !ready(p)) return false;
-  p.linkUp = true;
+  if (!isLink(p) || !ready(p)) return false;
+  if (isKiss(p)) p.linkUp = true;
   if (writeDescriptor(p.fd, bytes, usesSocket(p))) return true;
   lose(p, {label(p) + ": link lost", "link lost"});
   return false;
@@ -413,6 +462,7 @@ void writeModemControl(int channel, int bits) {
 
 void setTncPortOverride(const std::string& portText) { gTncOverride = portText; }
 void setAuxPortOverride(const std::string& portText) { gAuxOverride = portText; }
+void setFeedPortOverride(const std::string& portText) { gFeedOverride = portText; }
 
 void setComDevice(int number, const std::string& device) {
   if (number >= 0 && number < 10) gComDevices[number] = device;

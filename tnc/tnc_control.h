@@ -28,3 +28,11 @@ void enterCommandMode();
 // parameters, the lines of RESTORE.TNC after its title, and "AUTOLF ON" ("ALFD ON" for an AEA).
 // Without askBeacon (a stop signal) the question is not asked and takes its empty answer (120).
 void restoreTncOnQuit(bool askBeacon = true);
+// SETUP F, the internet feed. Server: asks for the feed beside the radio ("feed:HOST[:PORT]" or
+// NONE) and opens it. Passcode: asks for the passcode of the own call (typed as stars, never
+// shown); one that is not the call's is refused and the one before kept; NONE clears it. Filter:
+// asks for the server's filter (DEFAULT: a range around the own position). Each change logs the
+// feed in again. Write app.feedPort, app.feedPasscode and app.feedFilter.
+void setupFeedServer();
+void setupFeedPasscode();
+void setupFeedFilter();

@@ -10,10 +10,23 @@
 #include "platform/console.h"
 #include "tnc/kiss_notices.h"
 
+namespace {
+
+// Monitor lines held during a command exchange: as many as the receive buffer holds, or for the
+// feed on the TNC port (lines arriving as fast as the program takes them) four times as many, which
+// covers a full receive buffer and a full line buffer ahead of the reply.
+size_t heldLinesLimit() {
+  return portKind(kTncChannel) == PortKind::Feed ? 4 * kTncBufferSize : kTncBufferSize;
+}
+
+}  // namespace
+
 void sendToTnc(std::string_view text) {
   std::string bytes(text);
   if (!(text.size() == 1 && text[0] == 3)) bytes += '\r';
   writeBytes(kTncChannel, bytes);
+  // The feed beside the radio follows the same commands, and so sends the same own packets.
+  if (portKind(kFeedChannel) == PortKind::Feed) writeBytes(kFeedChannel, bytes);
 }
 
 void sendTncCommand(std::string_view text) {
@@ -83,8 +96,9 @@ std::string readTncReply(float timeout) {
     // Held for the dispatcher; the oldest give way when too many pile up.
     app.heldTncLines.append(body);
     app.heldTncLines += '\r';
-    if (app.heldTncLines.size() > kTncBufferSize)
-      app.heldTncLines.erase(0, app.heldTncLines.find('\r', app.heldTncLines.size() - kTncBufferSize) + 1);
+    const size_t limit = heldLinesLimit();
+    if (app.heldTncLines.size() > limit)
+      app.heldTncLines.erase(0, app.heldTncLines.find('\r', app.heldTncLines.size() - limit) + 1);
     if (prompt) return "cmd:";
     if (left <= 0) return "";
   }

@@ -81,7 +81,7 @@ TEST_F(MenusTest, EveryMenuHasDistinctLettersNamedInItsPrompt) {
     }
     EXPECT_FALSE(menu.prompt.empty());
   }
-  EXPECT_EQ(allMenus().size(), 10u);
+  EXPECT_EQ(allMenus().size(), 11u);
 }
 
 // The real program shows each prompt on row 25 while it waits for the answer.
@@ -100,8 +100,9 @@ TEST(MenuPromptsE2e, EachPromptShowsOnRow25) {
       {"key W\n", "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites"},
       {"key C\n", "CONTROLS: Bcns, DX, Fade, HF, loG, New, Othr, PosFil, dR, Xmt, Upl, VHF, cW"},
       {"key C\nkey W\n", "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test"},
-      {"key Alt-S\n", "SETUP:  Beeps, GPS..., MagVar, POSrate, SAVE, TNC, scrnsaVr, WIDE, Zone"},
+      {"key Alt-S\n", "SETUP: Beeps, Feed, GPS.., MagVar, POSrate, SAVE, TNC, scrnsaVr, WIDE, Zone"},
       {"key Alt-S\nkey G\n", "GPS OPTIONS:  ARNAV, DGPS, HSP, InfoGGA, Klynas, No-GPS, SPM, Timesync"},
+      {"key Alt-S\nkey F\n", "FEED (internet):  Filter, Passcode, Server"},
   };
   std::string script = "wait 1\n";
   for (const auto& c : cases) script += std::string(c.keys) + "screen\nkey Enter\nwait 1\n";

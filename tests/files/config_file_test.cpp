@@ -99,6 +99,8 @@ std::vector<Setting> settings() {
     s.push_back({"presetViews[" + std::to_string(slot) + "]", 60 + k,
                  [slot](const AppState& a) { return viewShown(a.presetViews[slot]); }});
   }
+  s.push_back({"feedPort", 64, [](const AppState& a) { return a.feedPort; }});
+  s.push_back({"feedFilter", 65, [](const AppState& a) { return a.feedFilter; }});
   return s;
 }
 
@@ -144,6 +146,8 @@ void setEverySetting() {
   app.cwFreqMode = true;
   app.dxSpotFilter = 2;
   app.amtorMode = true;
+  app.feedPort = "feed:feeds.example.net:14580";
+  app.feedFilter = "r/35.13/-106.65/155 b/W5VEX*,K5*";
   app.weatherAlarmLimits = {98.6f, -12.5f, 1, 45};
   const char* names[] = {"N", "E", "S", "W", "1NE", "2SE", "3SW", "4NW", "B", "D", "H", "O", "R"};
   for (int i = 1; i <= 13; ++i)
@@ -225,6 +229,8 @@ const std::vector<std::string> kKnownFile = {
     "-33.75 -151.5  .125 ",                              // 61
     " 0  0  8192 ",                                      // 62
     " 0  0  0 ",                                         // 63
+    "NONE",                                              // 64 no internet feed beside the radio
+    "",                                                  // 65 its filter: the default
 };
 // clang-format on
 
@@ -533,7 +539,7 @@ TEST_P(ConfigShortFileTest, KeepsWhatWasReadAndReportsTheEnd) {
   withAnswers({""}, writeConfig);
   std::vector<std::string> lines;
   ASSERT_EQ(readTextFile("\\CFIG62.VEX", lines), 0);
-  ASSERT_EQ(lines.size(), 63u);
+  ASSERT_EQ(lines.size(), 65u);
   lines.resize(static_cast<size_t>(kept));
   writeFileLines(configPath("CFIG62.VEX"), lines);
 
@@ -556,6 +562,55 @@ TEST_F(ConfigFileTest, FourZeroAlarmLimitsOfAnOlderFileGiveTheDefaults) {
   app.weatherAlarmLimits = {1, 2, 3, 4};
   readConfig();
   EXPECT_EQ(app.weatherAlarmLimits, kDefaultWeatherAlarmLimits);
+}
+
+// A file written before the feed's lines existed ends at line 63: it is complete, and the feed
+// keeps its start-up settings.
+TEST_F(ConfigFileTest, AnOlderFileWithoutTheFeedLinesIsComplete) {
+  std::vector<std::string> lines = kKnownFile;
+  lines.resize(63);
+  writeFileLines(configPath("CFIG62.VEX"), lines);
+  app.lastErrorCode = 0;
+  readConfig();
+  EXPECT_EQ(app.lastErrorCode, 0);
+  EXPECT_EQ(app.feedPort, "NONE");
+  EXPECT_EQ(app.feedFilter, "");
+  EXPECT_EQ(app.presetViews[5], (MapView{-33.75f, -151.5f, .125f}));
+  lines.resize(64);
+  lines[63] = "feed:localhost";
+  writeFileLines(configPath("CFIG62.VEX"), lines);
+  readConfig();
+  EXPECT_EQ(app.lastErrorCode, 0);
+  EXPECT_EQ(app.feedPort, "feed:localhost");
+}
+
+// The feed's passcode never goes into the configuration: it has a file of its own beside it,
+// named after the configuration's extension, that only its owner may read (also when an older
+// copy was readable by others); a station without a passcode gets no such file.
+TEST_F(ConfigFileTest, ThePasscodeLivesInAFileOnlyItsOwnerMayRead) {
+  setKnownState();
+  withAnswers({"VEX"}, writeConfig);
+  EXPECT_FALSE(fs::exists(configPath("FEEDPASS.VEX")));
+
+  const std::string path = configPath("FEEDPASS.MOB");
+  writeFileLines(path, {"old"});
+  fs::permissions(path, fs::perms(0644));
+  app.feedPasscode = "12345";
+  withAnswers({"MOB"}, writeConfig);
+  EXPECT_EQ(readFileBytes(path), "12345\r\n");
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+  EXPECT_EQ(readFileBytes(configPath("CFIG62.MOB")).find("12345"), std::string::npos);
+
+  resetAppState();
+  app.configFileName = "\\CFIG62.MOB";
+  readConfig();
+  EXPECT_EQ(app.lastErrorCode, 0);
+  EXPECT_EQ(app.feedPasscode, "12345");
+  EXPECT_EQ(app.currentFileName, "\\CFIG62.MOB");
+  app.configFileName = "\\CFIG62.VEX";
+  app.feedPasscode.clear();
+  readConfig();
+  EXPECT_EQ(app.feedPasscode, "") << "another configuration, another passcode file";
 }
 
 TEST_F(ConfigFileTest, MissingFileLeavesEverythingAlone) {
