@@ -227,10 +227,11 @@ void fill(int channel) {
     std::string& into = p.peer ? linkBytes : incoming;
     if (ready(p)) {
       if (isKiss(p)) p.linkUp = true;
-      // The feed is read only as far as the buffer has room (half of it: a line the server ends
-      // with a bare line feed grows by a carriage return); the rest waits in the socket.
-      const size_t room = p.kind != PortKind::Feed ? kDrainLimit
-                          : p.buffer.size() < p.capacity ? (p.capacity - p.buffer.size()) / 2 : 0;
+      // The feed is read a quarter buffer at a time while the buffer is at most a quarter full;
+      // the rest waits in the socket. What the feed makes of it (with the line it held back, and
+      // a carriage return for a bare line feed) fits in the room left.
+      const size_t quarter = p.capacity / 4;
+      const size_t room = p.kind != PortKind::Feed ? kDrainLimit : p.buffer.size() <= quarter ? quarter : 0;
       if (room > 0 && drainDescriptor(p.fd, into, room) == DrainResult::Lost) lose(p, lostError(p));
     }
     if (p.peer && !linkBytes.empty()) p.peerOps->received(p.peer, linkBytes);

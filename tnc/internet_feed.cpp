@@ -26,6 +26,10 @@ constexpr int kBannerColour = 10;
 constexpr const char* kReceiveOnlyNotice = " Feed: receive only";
 constexpr const char* kNotVerifiedNotice = " Feed: not verified";
 
+// The channel table reads a quarter of its buffer at a time while the buffer is at most a quarter
+// full; a line held back until its end must fit in what is left.
+static_assert(kFeedLineLimit <= kTncBufferSize / 4);
+
 std::string (*gDefaultFilter)() = nullptr;
 
 float secondsSince(float then) {

@@ -17,6 +17,7 @@
 #include "platform/console.h"
 #include "platform/console_state.h"
 #include "platform/serial.h"
+#include "tnc/internet_feed.h"
 #include "tnc/kiss_tnc.h"
 #include "tnc/sim_tnc.h"
 
@@ -32,6 +33,7 @@ void HeadlessTest::SetUp() {
     startPlatform(options);
     installSimTnc();
     installKissTnc();
+    installFeed();
     installStationHooks();
     started = true;
   }
@@ -41,6 +43,7 @@ void HeadlessTest::SetUp() {
   resetAppState();
   portClose(1);
   portClose(2);
+  portClose(kFeedChannel);
   scriptInput(1).clear();
   scriptInput(2).clear();
   scriptOutput(1).clear();
