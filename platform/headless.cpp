@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -219,16 +220,35 @@ void runInput(const std::string& verb, const std::string& rest) {
   }
 }
 
-void sleepOrPoll(double seconds) {
+// The descriptors of one wait: those that woke it last, and those whose input it leaves alone.
+struct WaitDescriptors {
+  std::vector<int> woke;
+  std::vector<int> idle;
+};
+
+// Sleeps until a watched descriptor has input or the time is up. A descriptor that woke the wait
+// and still has its input after the wait's condition was looked at (the input is not what the
+// wait is for, as in a plain pause) is left out of the rest of the wait, so it sleeps on instead of
+// spinning; one whose input was taken wakes it again.
+void sleepOrPoll(double seconds, WaitDescriptors& wait) {
   if (seconds <= 0) return;
+  for (const int fd : wait.woke) {
+    pollfd still{fd, POLLIN, 0};
+    if (poll(&still, 1, 0) > 0 && still.revents) wait.idle.push_back(fd);
+  }
+  wait.woke.clear();
   std::vector<pollfd> fds;
-  for (int fd : consoleState().watched) fds.push_back({fd, POLLIN, 0});
+  for (int fd : consoleState().watched)
+    if (std::find(wait.idle.begin(), wait.idle.end(), fd) == wait.idle.end()) fds.push_back({fd, POLLIN, 0});
   if (stopWakeDescriptor() >= 0) fds.push_back({stopWakeDescriptor(), POLLIN, 0});
-  pollWithServer(fds, seconds);
+  if (pollWithServer(fds, seconds) <= 0) return;
+  for (const pollfd& p : fds)
+    if (p.revents && p.fd != stopWakeDescriptor()) wait.woke.push_back(p.fd);
 }
 
 bool headlessWaitFor(double seconds, const std::function<bool()>& ready) {
   const double deadline = currentTime() + seconds;
+  WaitDescriptors descriptors;
   for (;;) {
     if (ready()) return true;
     if (stopPending()) return false;
@@ -237,7 +257,7 @@ bool headlessWaitFor(double seconds, const std::function<bool()>& ready) {
       const double step = std::min(gRun.waitLeft, deadline - now);
       if (step <= 0) return false;
       if (gRun.realtime) {
-        sleepOrPoll(std::min(step, 0.05));
+        sleepOrPoll(std::min(step, 0.05), descriptors);
         const double ran = currentTime() - now;
         gRun.waitLeft -= std::max(ran, 0.0);
       } else {
@@ -251,7 +271,7 @@ bool headlessWaitFor(double seconds, const std::function<bool()>& ready) {
       if (scriptAttached) endProgram(0);  // the end of the script ends the run
       // Without a script (tests driving the platform directly) a wait only passes time.
       if (deadline <= now) return false;
-      if (gRun.realtime) sleepOrPoll(std::min(deadline - now, 0.05));
+      if (gRun.realtime) sleepOrPoll(std::min(deadline - now, 0.05), descriptors);
       else gRun.virtualNow = deadline;
       continue;
     }
@@ -260,7 +280,7 @@ bool headlessWaitFor(double seconds, const std::function<bool()>& ready) {
     if (isOutputVerb(verb) && keyWaiting()) {
       // The program takes its queued keys first; this wait is its own.
       if (deadline <= now) return false;
-      if (gRun.realtime) sleepOrPoll(std::min(deadline - now, 0.05));
+      if (gRun.realtime) sleepOrPoll(std::min(deadline - now, 0.05), descriptors);
       else gRun.virtualNow = deadline;
       continue;
     }

@@ -19,6 +19,15 @@ size_t heldLinesLimit() {
   return portKind(kTncChannel) == PortKind::Feed ? 4 * kTncBufferSize : kTncBufferSize;
 }
 
+// A monitor line held for the dispatcher; the oldest give way when too many pile up.
+void holdLine(std::string_view line) {
+  app.heldTncLines.append(line);
+  app.heldTncLines += '\r';
+  const size_t limit = heldLinesLimit();
+  if (app.heldTncLines.size() > limit)
+    app.heldTncLines.erase(0, app.heldTncLines.find('\r', app.heldTncLines.size() - limit) + 1);
+}
+
 }  // namespace
 
 void sendToTnc(std::string_view text) {
@@ -93,12 +102,7 @@ std::string readTncReply(float timeout) {
     const bool prompt = line.rfind("cmd:", 0) == 0;
     const std::string_view body = std::string_view(line).substr(prompt ? 4 : 0);
     if (!isMonitorLine(body)) return line;
-    // Held for the dispatcher; the oldest give way when too many pile up.
-    app.heldTncLines.append(body);
-    app.heldTncLines += '\r';
-    const size_t limit = heldLinesLimit();
-    if (app.heldTncLines.size() > limit)
-      app.heldTncLines.erase(0, app.heldTncLines.find('\r', app.heldTncLines.size() - limit) + 1);
+    holdLine(body);
     if (prompt) return "cmd:";
     if (left <= 0) return "";
   }
@@ -116,7 +120,16 @@ void tncDelay(float seconds) {
 void flushTncInput() {
   if (!app.tncPresent) return;
   tncDelay(0.01f);
-  app.tncLineBuffer.clear();
+  std::string bytes;
+  bytes.swap(app.tncLineBuffer);
   const long waiting = bytesWaiting(kTncChannel);
-  if (waiting > 0) readBytes(kTncChannel, waiting);
+  if (waiting > 0) bytes += readBytes(kTncChannel, waiting);
+  if (portKind(kTncChannel) != PortKind::Feed) return;
+  // The feed's lines are other stations' packets, not a TNC's chatter: they stay for the dispatcher.
+  for (size_t from = 0, cr; (cr = bytes.find('\r', from)) != std::string::npos; from = cr + 1) {
+    std::string_view line = std::string_view(bytes).substr(from, cr - from);
+    while (!line.empty() && static_cast<unsigned char>(line.front()) < 32) line.remove_prefix(1);
+    if (line.substr(0, 4) == "cmd:") line.remove_prefix(4);
+    if (isMonitorLine(line)) holdLine(line);
+  }
 }

@@ -22,7 +22,8 @@ std::string readTncReply(float timeout);
 bool isMonitorLine(std::string_view line);
 // Waits a time scaled for slow TNC links (below 0.1 s: x2 at 4800, x4 at 2400, x8 at 1200 and below).
 void tncDelay(float seconds);
-// Throws away whatever the TNC sent (after tncDelay 0.01).
+// Throws away whatever the TNC sent (after tncDelay 0.01); the monitor lines of a feed on the TNC
+// port are kept for the dispatcher.
 void flushTncInput();
 // Whether tncLineBuffer holds a whole line already.
 bool tncLineBuffered();
