@@ -100,8 +100,10 @@ void showRow25(std::string_view text, int colour) {
   boxRows(25, 25, 0, 639, colour);
 }
 
-void showNotYetBuilt(std::string_view what) {
-  app.heldNotice = fitted(" Not yet built: " + std::string(what), 80);  // the whole row
+void showNotYetBuilt(std::string_view what) { showHeldNotice(" Not yet built: " + std::string(what)); }
+
+void showHeldNotice(std::string_view text) {
+  app.heldNotice = fitted(text, 80);  // the whole row
   showRow25(app.heldNotice, 14);
 }
 

@@ -42,6 +42,9 @@ void showRow25(std::string_view text, int colour);
 // in a yellow box. The notice is also held in app.heldNotice, and the key handler shows it again
 // after the command's own redraws.
 void showNotYetBuilt(std::string_view what);
+// A notice on row 25 in a yellow box that stays after the key's command redraws the screen
+// (held in app.heldNotice as showNotYetBuilt's is).
+void showHeldNotice(std::string_view text);
 
 // Texts of the status lines, so they can be checked without drawing.
 std::string statusLineText();

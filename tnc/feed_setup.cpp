@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kGoodColour = 10;
-constexpr int kRefusedColour = 12;
-
 bool feedOnTncPort() { return portKind(kTncChannel) == PortKind::Feed; }
 
 // The feed logs in again with the new settings.
@@ -35,8 +32,7 @@ std::string callShown() { return trimBoth(app.myCall); }
 
 void setupFeedServer() {
   if (feedOnTncPort()) {
-    showRow25(fitted(" The TNC port is the feed (" + portLabel(kTncChannel) + "): SETUP T changes it", 80),
-              kRefusedColour);
+    showHeldNotice(" The TNC port is the feed (" + portLabel(kTncChannel) + "): SETUP T changes it");
     return;
   }
   const std::string current = feedPortText(app.feedPort);
@@ -44,8 +40,7 @@ void setupFeedServer() {
       trimBoth(askInPromptBox("Internet feed (" + current + "), feed:HOST[:PORT], NONE or Enter? "));
   if (answer.empty()) return;
   if (upperCase(answer) != "NONE" && !isFeedPortText(answer)) {
-    showRow25(fitted(" Not a feed: feed:HOST or feed:HOST:PORT (port 14580 when none is given)", 80),
-              kRefusedColour);
+    showHeldNotice(" Not a feed: feed:HOST or feed:HOST:PORT (port 14580 when none is given)");
     return;
   }
   setFeedPortOverride("");  // the operator's choice from now on, also over a --feed port
@@ -62,14 +57,14 @@ void setupFeedPasscode() {
   if (answer.empty()) return;
   if (upperCase(answer) == "NONE") {
     app.feedPasscode.clear();
-    showRow25(fitted(" No passcode: the feed only receives (SETUP S saves it)", 80), kRefusedColour);
+    showHeldNotice(" No passcode: the feed only receives (SETUP S saves it)");
   } else if (!feedPasscodeValid(call, answer)) {
-    showRow25(fitted(" That is not the passcode of " + call + ": the one before is kept", 80), kRefusedColour);
+    showHeldNotice(" That is not the passcode of " + call + ": the one before is kept");
     return;
   } else {
     const bool wasReceiveOnly = app.tncReceiveOnly;
     app.feedPasscode = answer;
-    showRow25(fitted(" Passcode accepted: own packets go to the feed (SETUP S saves it)", 80), kGoodColour);
+    showHeldNotice(" Passcode accepted: own packets go to the feed (SETUP S saves it)");
     logInAgain();
     if (wasReceiveOnly && !app.tncReceiveOnly) app.transmitEnabled = true;  // it was held off for it
     return;

@@ -188,3 +188,110 @@ TEST_F(FeedE2eTest, TheStationKeepsUpWithTheFeedAndLogsInAgainAfterADrop) {
   EXPECT_EQ(heard.size(), run.perStation.size()) << "no other station on the lists";
   EXPECT_EQ(errors.find("13023"), std::string::npos) << "the passcode is never logged";
 }
+
+// While a prompt is open no line is taken, and the station sleeps: the feed's waiting input does
+// not keep it awake. Afterwards every line that piled up arrives.
+TEST_F(FeedE2eTest, WhileAPromptWaitsTheStationSleepsAndLosesNothing) {
+  std::ofstream(dir + "/script.txt") << "wait 2\nkey Alt-B\nwait 8\nkey Enter\nwait 8\nquit\n";
+  TcpServer server;
+  const std::string out = dir + "/out.txt", err = dir + "/err.txt";
+  const pid_t station =
+      startProgram("--headless --realtime --dir " + dir + " --script " + dir + "/script.txt --tnc feed:127.0.0.1:" +
+                       std::to_string(server.port()),
+                   out, err);
+  double idle = -1;
+  long served = 0;
+  std::thread feed([&] {
+    if (!server.accept(60000)) return;
+    loginLine(server);
+    const std::vector<std::string> stream = recordedStream();
+    const Clock::time_point start = Clock::now();
+    double cpuBefore = -1;
+    size_t next = 0;
+    while (since(start) < 10) {
+      const long due = static_cast<long>(since(start) * 200);
+      std::string batch;
+      while (served < due) {
+        const std::string& line = stream[next++ % stream.size()];
+        batch += line + "\r\n";
+        if (!line.empty() && line[0] != '#') ++served;
+      }
+      if (!batch.empty()) server.send(batch);
+      // The prompt is open from 2 s to 10 s of the run.
+      if (cpuBefore < 0 && since(start) >= 4) cpuBefore = cpuSeconds(station);
+      if (idle < 0 && since(start) >= 8) idle = cpuSeconds(station) - cpuBefore;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    server.closeClient();
+  });
+  int status = 0;
+  ASSERT_EQ(waitpid(station, &status, 0), station);
+  feed.join();
+  const std::string errors = readFileBytes(err);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+  EXPECT_GE(idle, 0);
+  EXPECT_LT(idle, 1.0) << "CPU seconds used in 4 s with a prompt open and the feed sending";
+  EXPECT_NE(errors.find(std::to_string(served) + " packet lines received before the link went down"),
+            std::string::npos)
+      << "served " << served << "; " << errors;
+}
+
+// The passcode in SETUP F: typed as stars, a wrong one refused with the one before kept, the
+// right one accepted; saved with SETUP S into its own file that only the owner may read, never
+// into the configuration, and never shown.
+TEST_F(FeedE2eTest, ThePasscodeIsTypedAsStarsCheckedAndSavedApart) {
+  const std::string script =
+      "wait 1\nkey Alt-S\nkey F\nkey P\ntype 1302\nscreen\nline 4\nscreen\n"
+      "key Alt-S\nkey F\nkey P\nline 13023\nscreen\n"
+      "key Alt-S\nkey F\nkey S\nline kisstcp:localhost\nscreen\n"
+      "key Alt-S\nkey F\nkey F\nline t/poimqstunw\n"
+      "key Alt-S\nkey S\nline\nwait 1\nquit\n";
+  const auto run = runScript(dir, script);
+  const auto dumps = screenDumps(run.output);
+  ASSERT_EQ(dumps.size(), 4u) << run.output;
+  EXPECT_EQ(dumpRow(dumps[0], 23), " Feed passcode of N0CALL (none), new one, NONE or Enter? ****_");
+  EXPECT_EQ(dumpRow(dumps[1], 25), " That is not the passcode of N0CALL: the one before is kept");
+  EXPECT_EQ(dumpRow(dumps[2], 25), " Passcode accepted: own packets go to the feed (SETUP S saves it)");
+  EXPECT_EQ(dumpRow(dumps[3], 25), " Not a feed: feed:HOST or feed:HOST:PORT (port 14580 when none is given)");
+  EXPECT_EQ(run.output.find("1302"), std::string::npos) << "never on the screen";
+
+  EXPECT_EQ(readFileBytes(dir + "/FEEDPASS.VEX"), "13023\r\n");
+  EXPECT_EQ(fs::status(dir + "/FEEDPASS.VEX").permissions(), fs::perms(0600));
+  const std::string config = readFileBytes(dir + "/CFIG62.VEX");
+  EXPECT_EQ(config.find("13023"), std::string::npos);
+  EXPECT_NE(config.find("\r\nNONE\r\nt/poimqstunw\r\n"), std::string::npos) << "lines 64 and 65";
+}
+
+// A radio TNC (the script's port) and the feed beside it (--feed): the feed's packet and the
+// radio's copy of it a moment later are counted once, VIEW shows where each line came from, the
+// radio gets nothing of the feed, and without a passcode the feed logs in receive-only while the
+// radio's XMT stays as it was.
+TEST_F(FeedE2eTest, APacketHeardOnTheRadioAndTheFeedIsCountedOnce) {
+  TcpServer server;
+  std::string login;
+  std::thread feed([&] {
+    if (!server.accept(60000)) return;
+    login = loginLine(server);
+    server.send("# vexatest 1.0 T2TEST\r\n"
+                "K1ABC-9>APDW16,WIDE1*,WIDE2-1,qAR,K1IG:!3500.50N/10601.00W>on the road\r\n"
+                "VK2ABC>APDW16,TCPIP*,qAC,T2TEST:>from far away\r\n");
+    server.receive(8000);  // held open until the station ends
+  });
+  const std::string script =
+      "wait 3\ntnc K1ABC-9>APDW16,WIDE1*,WIDE2-1:!3500.50N/10601.00W>on the road\nwait 1\n"
+      "sent\nkey C\nscreen\nkey Enter\nkey H\nscreen\nkey V\nscreen\nquit\n";
+  const auto run = runScript(dir, script, "--realtime --feed feed:127.0.0.1:" + std::to_string(server.port()));
+  feed.join();
+  EXPECT_EQ(login, "user N0CALL pass -1 vers vexa 6.2a filter r/35/-106/155\r\n");
+  const auto dumps = screenDumps(run.output);
+  ASSERT_EQ(dumps.size(), 3u) << run.output;
+  EXPECT_EQ(dumpRow(dumps[0], 24).substr(0, 5), " XMT ") << "the radio transmits as before";
+  const std::map<std::string, int> heard = heardCounts({dumps[1]});
+  EXPECT_EQ(heard.count("K1ABC-9") ? heard.at("K1ABC-9") : 0, 1);
+  EXPECT_EQ(heard.count("VK2ABC") ? heard.at("VK2ABC") : 0, 1);
+  EXPECT_EQ(dumpRow(dumps[2], 21), "NET K1ABC-9>APDW16,WIDE1*,WIDE2-1,qAR,K1IG:!3500.50N/10601.00W>on the road");
+  EXPECT_EQ(dumpRow(dumps[2], 22), "NET VK2ABC>APDW16,TCPIP*,qAC,T2TEST:>from far away");
+  EXPECT_EQ(dumpRow(dumps[2], 23), "RF =K1ABC-9>APDW16,WIDE1*,WIDE2-1:!3500.50N/10601.00W>on the road");
+  EXPECT_EQ(run.output.find("> K1ABC"), std::string::npos) << "the radio gets nothing of the feed";
+  EXPECT_EQ(run.output.find("> VK2ABC"), std::string::npos);
+}
