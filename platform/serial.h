@@ -100,6 +100,10 @@ enum class PeerKind { Simulated, Kiss, Feed };
 void installPortPeer(PeerKind kind, const PortPeer& operations);
 // The peer open on a channel (the simulated or the KISS TNC, the feed), or null.
 void* portPeerOn(int channel);
+// Closes the link of a KISS kind or feed channel that its peer finds dead (a server silent for
+// minutes), with the reason in plain words; it is tried again after its growing pause. Called by
+// the peer.
+void dropLink(int channel, const std::string& why);
 // Writes bytes to the link of a KISS kind or feed channel; false (nothing written) while the link
 // is down or a connection is being made, and when the link fails during the write. Called by the peer.
 bool writeLinkBytes(int channel, std::string_view bytes);

@@ -445,6 +445,12 @@ bool writeLinkBytes(int channel, std::string_view bytes) {
   return false;
 }
 
+void dropLink(int channel, const std::string& why) {
+  SerialPort& p = port(channel);
+  if (!isLink(p) || p.fd < 0) return;
+  lose(p, {label(p) + ": " + why, why});
+}
+
 std::string portLabel(int channel) { return label(port(channel)); }
 
 int readModemControl(int channel) {

@@ -95,6 +95,8 @@ void connectionEnded(InternetFeed& feed) {
 }
 
 void showLinkState(InternetFeed& feed) {
+  if (portConnected(feed.channel) && secondsSince(feed.heardAt) > kFeedSilentSeconds)
+    dropLink(feed.channel, "no data for " + std::to_string(static_cast<int>(kFeedSilentSeconds)) + " s");
   const bool up = portConnected(feed.channel);
   if (up) {
     if (!feed.linkUp && feed.shownAway)
@@ -216,6 +218,7 @@ void feedLinked(InternetFeed& feed) {
   feed.bannerShown = false;
   feed.serverRefused = false;
   feed.linesAtLogin = feed.linesHeard;
+  feed.heardAt = clockSeconds();
   feed.loginCall = loginCall();
   feed.passcodeValid = feedPasscodeValid(feed.loginCall, app.feedPasscode);
   if (!feed.besideRadio) app.tncReceiveOnly = !feed.passcodeValid;
@@ -227,6 +230,7 @@ void feedLinked(InternetFeed& feed) {
 }
 
 void feedReceived(InternetFeed& feed, std::string_view bytes) {
+  if (!bytes.empty()) feed.heardAt = clockSeconds();
   while (!bytes.empty()) {
     const size_t end = bytes.find_first_of("\r\n");
     const std::string_view piece = bytes.substr(0, end);

@@ -20,6 +20,9 @@
 
 constexpr const char* kFeedSignOn = "VEXA internet feed (TNC-2 commands)";
 constexpr size_t kFeedLineLimit = 512;  // a longer server line is dropped whole
+// The servers send a comment at least every 20 s: a link silent this long is dead (a router on
+// the way restarted) and is given up and tried again.
+constexpr float kFeedSilentSeconds = 120;
 
 struct InternetFeed {
   int channel = 0;
@@ -40,6 +43,7 @@ struct InternetFeed {
   bool linkUp = false;         // the link was up at the last look
   bool shownAway = false;      // the away notice went up since the link was last up
   float downSince = 0;         // clockSeconds() when the link was last seen up, or opened
+  float heardAt = 0;           // clockSeconds() of the server's last bytes, or of the login
   std::string lastNote;        // the receive-only reason last written to standard error
 };
 
@@ -69,7 +73,8 @@ void feedWrite(InternetFeed& feed, std::string_view bytes);
 void feedLinked(InternetFeed& feed);
 // Bytes from the server: packet lines for the program, comment lines shown or dropped.
 void feedReceived(InternetFeed& feed, std::string_view bytes);
-// Updates the row-1 notices and returns the bytes the feed has for the program; never waits.
+// Updates the row-1 notices, gives up a link silent for kFeedSilentSeconds and returns the bytes
+// the feed has for the program; never waits.
 std::string feedTake(InternetFeed& feed);
 // The port closes: what the feed carried goes to standard error.
 void feedStop(InternetFeed& feed);

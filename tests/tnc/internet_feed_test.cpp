@@ -268,6 +268,30 @@ TEST_F(InternetFeedTest, ALostLinkIsRetriedAfterAGrowingPauseAndLogsInAgain) {
   EXPECT_EQ(portRetryPause(kTncChannel), kFeedFirstRetrySeconds);
 }
 
+// A server that falls silent (a router on the way restarted: no keepalive for two minutes) is
+// given up and logged in again; one that keeps sending its keepalives is kept.
+TEST_F(InternetFeedTest, ALinkSilentForTwoMinutesIsGivenUpAndLoggedInAgain) {
+  app.feedPasscode = kPasscode;
+  TcpServer server;
+  connect(server);
+  for (int i = 0; i < 8; ++i) {
+    runFor(20);
+    server.send("# vexatest keepalive\r\n");
+    usleep(10000);
+    bytesWaiting(kTncChannel);
+  }
+  EXPECT_TRUE(portConnected(kTncChannel)) << "kept while the keepalives come";
+  testing::internal::CaptureStderr();
+  runFor(kFeedSilentSeconds + 1);
+  EXPECT_FALSE(portConnected(kTncChannel));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no data for 120 s"), std::string::npos) << err;
+  runFor(kFeedFirstRetrySeconds + 0.5);  // it had been up for minutes: the shortest pause
+  ASSERT_TRUE(server.accept(1000));
+  waitUntil([] { return portConnected(kTncChannel); });
+  EXPECT_EQ(server.receive(), std::string("user N0CALL pass ") + kPasscode + " vers vexa 6.2a filter " + kFilter + "\r\n");
+}
+
 // A busy server never overflows the receive buffer: the feed is read only as fast as the program
 // takes the lines, and every line arrives, also during a command exchange.
 TEST_F(InternetFeedTest, ABusyFeedLosesNothingAndNeverOverflowsTheBuffer) {
