@@ -32,12 +32,6 @@ static_assert(kFeedLineLimit <= kTncBufferSize / 4);
 
 std::string (*gDefaultFilter)() = nullptr;
 
-float secondsSince(float then) {
-  float d = clockSeconds() - then;
-  if (d < 0) d += 86400;
-  return d;
-}
-
 // The call of the login: the own call, upper case.
 std::string loginCall() { return upperCase(trimBoth(app.myCall)); }
 
@@ -95,7 +89,9 @@ void connectionEnded(InternetFeed& feed) {
 }
 
 void showLinkState(InternetFeed& feed) {
-  if (portConnected(feed.channel) && secondsSince(feed.heardAt) > kFeedSilentSeconds)
+  const float now = clockSeconds();
+  const auto since = [now](float then) { return now >= then ? now - then : now + 86400 - then; };
+  if (portConnected(feed.channel) && since(feed.heardAt) > kFeedSilentSeconds)
     dropLink(feed.channel, "no data for " + std::to_string(static_cast<int>(kFeedSilentSeconds)) + " s");
   const bool up = portConnected(feed.channel);
   if (up) {
@@ -103,15 +99,15 @@ void showLinkState(InternetFeed& feed) {
       showKissNotice(feed.passcodeValid ? " Feed back" : " Feed back,rcv only", kBackColour);
     feed.linkUp = true;
     feed.shownAway = false;
-    feed.downSince = clockSeconds();
+    feed.downSince = now;
     return;
   }
   if (feed.linkUp) {
-    feed.downSince = clockSeconds();
+    feed.downSince = now;
     connectionEnded(feed);
   }
   feed.linkUp = false;
-  if (secondsSince(feed.downSince) < kAwayGraceSeconds) return;
+  if (since(feed.downSince) < kAwayGraceSeconds) return;
   const float pause = portRetryPause(feed.channel);
   const std::string notice =
       pause > 0 ? " Feed away,retry " + std::to_string(static_cast<int>(std::ceil(pause))) + "s" : " Feed away";

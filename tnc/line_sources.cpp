@@ -76,14 +76,15 @@ bool monitorLinesWaiting() {
   return radio || feedLineWaiting();
 }
 
+// A line already read counts first: the port is looked at again only when none is left.
 bool anyMonitorLineWaiting() {
-  return bytesWaiting(kTncChannel) > 0 || tncLineBuffered() || feedLineWaiting();
+  return tncLineBuffered() || bytesWaiting(kTncChannel) > 0 || feedLineWaiting();
 }
 
 std::string readMonitorLine() {
   app.lineHeardBefore = false;
   std::string line;
-  if (bytesWaiting(kTncChannel) > 0 || tncLineBuffered()) {
+  if (tncLineBuffered() || bytesWaiting(kTncChannel) > 0) {
     app.lineSource = portKind(kTncChannel) == PortKind::Feed ? LineSource::Feed : LineSource::Radio;
     line = readTncLine(1);
   } else {

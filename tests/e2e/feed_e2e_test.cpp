@@ -4,8 +4,9 @@
 // served before the drop reaches the heard log, the station logs in again within a few seconds and
 // what comes then arrives too, and the CPU the station used while the stream ran is printed.
 //
-// The stream runs 10 s here; VEXA_FEED_SECONDS and VEXA_FEED_RATE make it longer or faster
-// (tools/feed_load.sh runs the full 60 s and checks the CPU goal).
+// The stream runs 10 s here; VEXA_FEED_SECONDS and VEXA_FEED_RATE make it longer or faster, and
+// VEXA_FEED_LOG=off switches the loG control off (tools/feed_load.sh runs the full 60 s and checks
+// the CPU goal).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ struct FeedRun {
   double streamSeconds = 0;            // real time the stream took
   double cpuSeconds = -1;              // CPU the station used meanwhile
   double reconnectSeconds = -1;        // from the drop to the next connection
+  double catchUpSeconds = -1;          // from the stream's end until the station had read it all
 };
 
 // The login line of a new connection (the station sends it when it first looks at the link).
@@ -99,7 +101,9 @@ void serve(TcpServer& server, pid_t station, double seconds, int rate, FeedRun& 
   run.streamSeconds = since(start);
   run.cpuSeconds = cpuSeconds(station) - cpuBefore;
 
-  server.closeClient();
+  const Clock::time_point ended = Clock::now();
+  server.finishClient(30000);  // returns once the station has read everything and closed its end
+  run.catchUpSeconds = since(ended);
   const Clock::time_point dropped = Clock::now();
   if (!server.accept(30000)) return;
   run.reconnectSeconds = since(dropped);
@@ -150,7 +154,10 @@ TEST_F(FeedE2eTest, TheStationKeepsUpWithTheFeedAndLogsInAgainAfterADrop) {
   const int rate = static_cast<int>(setting("VEXA_FEED_RATE", 200));
   writeFileLines(dir + "/FEEDPASS.VEX", {"13023"});
   fs::permissions(dir + "/FEEDPASS.VEX", fs::perms(0600));
-  std::ofstream(dir + "/script.txt") << "wait " << seconds + 15 << "\nkey H\nscreen\nkey PgDn\nscreen\n"
+  // VEXA_FEED_LOG=off: the loG control off (CONTROLS G), so no beacon log or track history is written.
+  const char* log = std::getenv("VEXA_FEED_LOG");
+  std::ofstream(dir + "/script.txt") << (log && std::string(log) == "off" ? "key C\nkey G\n" : "") << "wait "
+                                     << seconds + 15 << "\nkey H\nscreen\nkey PgDn\nscreen\n"
                                      << "key PgDn\nscreen\nquit\n";
 
   TcpServer server;
@@ -171,8 +178,10 @@ TEST_F(FeedE2eTest, TheStationKeepsUpWithTheFeedAndLogsInAgainAfterADrop) {
   EXPECT_EQ(run.firstLogin, kLogin);
   EXPECT_EQ(run.secondLogin, kLogin) << errors;
   ASSERT_GT(run.served, 0);
-  std::printf("feed load: %d lines/s for %.1f s (served in %.1f s): the station used %.2f s of CPU, %.2f %% of one core\n",
-              rate, seconds, run.streamSeconds, run.cpuSeconds, 100 * run.cpuSeconds / run.streamSeconds);
+  std::printf("feed load: %d lines/s for %.1f s (served in %.1f s, all read %.1f s after its end): the station "
+              "used %.2f s of CPU, %.2f %% of one core\n",
+              rate, seconds, run.streamSeconds, run.catchUpSeconds, run.cpuSeconds,
+              100 * run.cpuSeconds / run.streamSeconds);
   RecordProperty("cpu_percent", std::to_string(100 * run.cpuSeconds / run.streamSeconds));
 
   // Every line before the drop reached the station and its heard log; the lines after the new
@@ -222,7 +231,7 @@ TEST_F(FeedE2eTest, WhileAPromptWaitsTheStationSleepsAndLosesNothing) {
       if (idle < 0 && since(start) >= 8) idle = cpuSeconds(station) - cpuBefore;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    server.closeClient();
+    server.finishClient();
   });
   int status = 0;
   ASSERT_EQ(waitpid(station, &status, 0), station);

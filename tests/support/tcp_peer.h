@@ -64,6 +64,16 @@ class TcpServer {
     }
     return out;
   }
+  // Ends the connection as a server does: what was sent is delivered first (the far end reads it
+  // up to the end), what the far end sends meanwhile is read and dropped, for at most `ms`.
+  void finishClient(int ms = 5000) {
+    if (client_ < 0) return;
+    shutdown(client_, SHUT_WR);
+    char buffer[1024];
+    for (pollfd p{client_, POLLIN, 0}; poll(&p, 1, ms) > 0 && recv(client_, buffer, sizeof buffer, 0) > 0;) {
+    }
+    closeClient();
+  }
   void closeClient() {
     if (client_ >= 0) close(client_);
     client_ = -1;

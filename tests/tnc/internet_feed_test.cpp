@@ -180,11 +180,11 @@ TEST_F(InternetFeedTest, ServerLinesBecomeMonitorLinesAndCommentsAreDroppedAfter
   server.send("K1ABC>APDW16,TCPIP*,qAC,T2TEST:!4000.00N/07400.00W-fir");
   usleep(20000);
   bytesWaiting(kTncChannel);
-  server.send("st\r\nW2XYZ-9>APRS,WIDE2-1,qAR,K2IG:>second\n" + std::string(600, 'x') +
+  server.send("st\r\nW2XYZ-9>APVX10,WIDE2-1,qAR,K2IG:>second\n" + std::string(600, 'x') +
               "\r\n# vexatest 1.2.3 15 Jan 2026 12:00:20 GMT T2TEST 127.0.0.1:14580\r\n"
               "VK2ABC>APDW16,qAS,VK2IG:>third\r\n");
   EXPECT_EQ(nextLine(), "K1ABC>APDW16,TCPIP*,qAC,T2TEST:!4000.00N/07400.00W-first");
-  EXPECT_EQ(nextLine(), "W2XYZ-9>APRS,WIDE2-1,qAR,K2IG:>second");
+  EXPECT_EQ(nextLine(), "W2XYZ-9>APVX10,WIDE2-1,qAR,K2IG:>second");
   EXPECT_EQ(nextLine(), "VK2ABC>APDW16,qAS,VK2IG:>third");
   EXPECT_EQ(nextLine(), "");
   const std::string err = testing::internal::GetCapturedStderr();

@@ -27,7 +27,7 @@ def call(i):
     return "%s%d%s" % (prefix, i % 10, "".join(rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZ") for _ in range(3)))
 
 
-DESTINATIONS = ["APDW16", "APN391", "APRS", "APZVX1", "APOT30", "APMI06", "APK102"]
+DESTINATIONS = ["APDW16", "APN391", "APVX10", "APZVX1", "APOT30", "APMI06", "APK102"]
 SYMBOLS = ["/-", "/>", "/k", "/_", "\\#", "/r", "/y", "/u", "/["]
 IGATES = ["K1IG", "DL0IG-10", "VK2IG", "JA1IG-1", "W5IG", "G0IG"]
 SERVERS = ["T2TEST", "T2NORTH", "T2SOUTH"]
