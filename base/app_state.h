@@ -121,7 +121,6 @@ struct AppState {
   std::string feedPort = "NONE";     // the internet feed beside the radio: "feed:HOST[:PORT]" or "NONE"
   std::string feedFilter = "";       // the feed's filter; "" = r/LAT/LON/KM around the own position
   std::string feedPasscode = "";     // the feed's passcode: never shown or logged; FEEDPASS.<ext>, owner only
-  bool feedBesideRadio = false;      // the feed is open beside a radio TNC: the VIEW lines show their source
   bool tncReceiveOnly = false;       // the TNC port is a feed without a valid passcode: XMT stays off
   std::string feedLineBuffer = "";   // bytes read from the feed beside the radio not yet returned as a line
 
