@@ -221,6 +221,8 @@ std::vector<std::string> stationConfigLines(const std::string& tncPort) {
   };
   for (int i = 47; i <= 59; ++i) lines.push_back(i == 47 ? "RELAY" : "");
   for (int i = 60; i <= 63; ++i) lines.push_back(" 0  0  0 ");
+  lines.push_back("NONE");  // 64 no internet feed beside the radio
+  lines.push_back("");      // 65 its filter: the default
   return lines;
 }
 
