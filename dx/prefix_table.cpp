@@ -19,6 +19,13 @@ constexpr int kPrefixLength = 3;
 
 bool isDigit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
 
+// A whole number of degrees as the lenient reader takes it; one beyond `limit` either way (a
+// damaged line) is no coordinate, 0, as the table has it for a prefix without a position.
+int wholeDegrees(std::string_view text, double limit) {
+  const double degrees = leadingNumber(text);
+  return std::fabs(degrees) <= limit ? static_cast<int>(degrees) : 0;
+}
+
 // One line "PREFIX,LAT,LON": the prefix cut to 3 characters (spaces trimmed), the numbers as the
 // lenient reader takes them.
 PrefixEntry parseEntry(std::string_view line) {
@@ -28,8 +35,8 @@ PrefixEntry parseEntry(std::string_view line) {
   if (first == std::string_view::npos) return entry;
   const std::string_view rest = line.substr(first + 1);
   const size_t second = rest.find(',');
-  entry.latitude = static_cast<int>(leadingNumber(rest.substr(0, second)));
-  if (second != std::string_view::npos) entry.longitude = static_cast<int>(leadingNumber(rest.substr(second + 1)));
+  entry.latitude = wholeDegrees(rest.substr(0, second), 90);
+  if (second != std::string_view::npos) entry.longitude = wholeDegrees(rest.substr(second + 1), 180);
   return entry;
 }
 

@@ -256,7 +256,7 @@ struct InputFile {
 int openInputFile(InputFile& file, std::string_view dosName);  // 0 or the error code
 std::string readWholeLine(InputFile& file);                     // the rest of the current line
 std::string readField(InputFile& file);   // up to a comma or the line end, leading spaces skipped
-float readNumber(InputFile& file);        // up to a space, comma or line end
+float readNumber(InputFile& file);        // up to a space, comma or line end; always finite
 void skipRestOfLine(InputFile& file);     // the next read starts on the next line
 
 // Runs the operator's shell until EXIT, in the terminal the program was started from (or a terminal

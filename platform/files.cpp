@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <system_error>
 
@@ -529,7 +531,14 @@ std::string readField(InputFile& file) { return takeItem(file, ","); }
 
 float readNumber(InputFile& file) {
   const std::string item = takeItem(file, " ,");
-  return item.empty() ? 0.0f : std::strtof(item.c_str(), nullptr);
+  // Only what begins as a number counts ("nan" and "inf" are words); a number too large for a
+  // float is held at the largest one, so that it is written back as the number it read as.
+  const size_t start = item.find_first_not_of("+-");
+  const bool number = start <= 1 && (std::isdigit(static_cast<unsigned char>(item[start])) || item[start] == '.');
+  if (!number) return 0.0f;
+  const float value = std::strtof(item.c_str(), nullptr);
+  if (std::isnan(value)) return 0.0f;
+  return std::clamp(value, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
 }
 
 void skipRestOfLine(InputFile& file) {

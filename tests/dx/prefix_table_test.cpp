@@ -94,6 +94,21 @@ TEST_F(PrefixTableTest, ReaderStopsAtEndAtTheCapacityAndCopiesTheShippedTable) {
             readFileBytes(std::string(VEXA_TEST_DIR) + "/../data/dx/dxcalls.dat"));
 }
 
+TEST_F(PrefixTableTest, ACoordinateOffTheGlobeIsNone) {
+  // A damaged line's latitude beyond 90 or longitude beyond 180 (however many digits) reads as 0,
+  // which places no station; the lines around it read as they are.
+  writeFileLines(dir + "/dxcalls.dat", {"JA,36,-138", "JB,100,-138", "JC,36,181",
+                                        "JD," + std::string(40, '9') + ",1", "JE,-90,-180", "END,0,0"});
+  ASSERT_EQ(loadPrefixTable(), 5);
+  const int expected[][2] = {{36, -138}, {0, -138}, {36, 0}, {0, 1}, {-90, -180}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(app.prefixTable[static_cast<size_t>(i)].latitude, expected[i][0]) << i;
+    EXPECT_EQ(app.prefixTable[static_cast<size_t>(i)].longitude, expected[i][1]) << i;
+  }
+  EXPECT_EQ(prefixPosition("JB1ABC"), "");
+  EXPECT_NE(prefixPosition("JA1ABC"), "");
+}
+
 TEST_F(PrefixTableTest, LookupKeys) {
   const struct {
     const char* call;

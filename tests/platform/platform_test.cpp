@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "base/app_state.h"
@@ -104,6 +105,18 @@ TEST_F(PlatformTest, InputFileReadsLinesFieldsAndNumbers) {
   app.lastErrorCode = 0;
   EXPECT_EQ(readWholeLine(file), "");
   EXPECT_EQ(app.lastErrorCode, 62);
+}
+
+TEST_F(PlatformTest, InputFileNumbersAreAlwaysFinite) {
+  // A number too large for a float is held at the largest one (written back as it reads); words
+  // that a float reader would take read as 0.
+  writeFileLines(dir + "/N.TXT", {"1" + std::string(60, '4') + " -1e50 nan inf -infinity .5 -.25 1E+05 +7 --3 x"});
+  InputFile file;
+  ASSERT_EQ(openInputFile(file, "N.TXT"), 0);
+  const float big = std::numeric_limits<float>::max();
+  for (float expected : {big, -big, 0.0f, 0.0f, 0.0f, 0.5f, -0.25f, 1e5f, 7.0f, 0.0f, 0.0f})
+    EXPECT_EQ(readNumber(file), expected);
+  EXPECT_EQ(numberText(big), " 3.402823E+38");
 }
 
 TEST_F(PlatformTest, ListFilesMatchesWildcardsWithoutCase) {
