@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "base/app_state.h"
 #include "base/screen_frame.h"
 #include "map/map_list.h"
@@ -84,19 +85,22 @@ struct TrafficRun {
   const char* file;
   const char* screen;        // MAP, LSL, POSITS, VIEW or OTHR
   bool everyDestination;     // beacons not shown: every destination accepted
+  const char* display;       // EGA, CGA (640 x 200, 16 colours) or MONO (640 x 200, 2 colours)
   Digests recorded;
 };
 
 // The digests as recorded (the same for every build of the program).
 const TrafficRun kRuns[] = {
-    {"map", "traffic.txt", "MAP", false, {0x2a214db68720b6d8ull, 0x6920f6ee89340b77ull, 0xea4c68c1cf84ab1eull}},
-    {"map_every_destination", "traffic.txt", "MAP", true, {0xa44aeb0f7733e138ull, 0x615e3b3a45ec3fecull, 0x71896eaf2abb5bd6ull}},
-    {"map_todays_forms", "traffic_today.txt", "MAP", true, {0xf96900eb4fd37f94ull, 0xf537878837386115ull, 0xc81c4fc083c15a19ull}},
-    {"latest", "traffic.txt", "LSL", false, {0x292e12d49c4b6341ull, 0xc9448bef6181740bull, 0xea4c68c1cf84ab1eull}},
-    {"positions", "traffic.txt", "POSITS", false, {0xd7bacb51a363f3f8ull, 0xc07d9b86dc573b9eull, 0xea4c68c1cf84ab1eull}},
-    {"view", "traffic.txt", "VIEW", false, {0xa469a377787566cdull, 0xcd84d7e88686d6f5ull, 0xea4c68c1cf84ab1eull}},
-    {"other_screen", "traffic.txt", "OTHR", false, {0x4c23c8beb6df07a4ull, 0xf57de5016fdfcf13ull, 0xea4c68c1cf84ab1eull}},
-    {"other_screen_todays_forms", "traffic_today.txt", "OTHR", true, {0x169850a4f121727full, 0x65669ac167e6b5f8ull, 0xc81c4fc083c15a19ull}},
+    {"map", "traffic.txt", "MAP", false, "EGA", {0x2a214db68720b6d8ull, 0x6920f6ee89340b77ull, 0xea4c68c1cf84ab1eull}},
+    {"map_every_destination", "traffic.txt", "MAP", true, "EGA", {0xa44aeb0f7733e138ull, 0x615e3b3a45ec3fecull, 0x71896eaf2abb5bd6ull}},
+    {"map_todays_forms", "traffic_today.txt", "MAP", true, "EGA", {0xf96900eb4fd37f94ull, 0xf537878837386115ull, 0xc81c4fc083c15a19ull}},
+    {"latest", "traffic.txt", "LSL", false, "EGA", {0x292e12d49c4b6341ull, 0xc9448bef6181740bull, 0xea4c68c1cf84ab1eull}},
+    {"positions", "traffic.txt", "POSITS", false, "EGA", {0xd7bacb51a363f3f8ull, 0xc07d9b86dc573b9eull, 0xea4c68c1cf84ab1eull}},
+    {"view", "traffic.txt", "VIEW", false, "EGA", {0xa469a377787566cdull, 0xcd84d7e88686d6f5ull, 0xea4c68c1cf84ab1eull}},
+    {"other_screen", "traffic.txt", "OTHR", false, "EGA", {0x4c23c8beb6df07a4ull, 0xf57de5016fdfcf13ull, 0xea4c68c1cf84ab1eull}},
+    {"map_cga", "traffic.txt", "MAP", false, "CGA", {0xc76b8d5f9295248cull, 0x35b74ca54dc0127eull, 0xea4c68c1cf84ab1eull}},
+    {"latest_mono", "traffic.txt", "LSL", false, "MONO", {0xab0ffe39a070f4f4ull, 0xc9448bef6181740bull, 0xea4c68c1cf84ab1eull}},
+    {"other_screen_todays_forms", "traffic_today.txt", "OTHR", true, "EGA", {0x169850a4f121727full, 0x65669ac167e6b5f8ull, 0xc81c4fc083c15a19ull}},
 };
 
 void PrintTo(const TrafficRun& run, std::ostream* out) { *out << run.name; }
@@ -131,6 +135,9 @@ class DispatchDigestTest : public StationListTest, public ::testing::WithParamIn
 
 TEST_P(DispatchDigestTest, ScreenAndListsAfterRecordedTrafficAreAsRecorded) {
   const TrafficRun& run = GetParam();
+  consoleState().options.cga = std::string(run.display) != "EGA";
+  consoleState().options.mono = std::string(run.display) == "MONO";
+  probeDisplay();
   const std::vector<std::string> lines = trafficLines(run.file);
   ASSERT_GT(lines.size(), 1000u) << run.file;
   app.beaconsShown = !run.everyDestination;
@@ -150,9 +157,9 @@ TEST_P(DispatchDigestTest, ScreenAndListsAfterRecordedTrafficAreAsRecorded) {
   EXPECT_EQ(got.grid, run.recorded.grid) << "the text grid differs";
   EXPECT_EQ(got.lists, run.recorded.lists) << "the lists differ";
   if (!(got == run.recorded)) {
-    std::printf("    {\"%s\", \"%s\", \"%s\", %s, {0x%016llxull, 0x%016llxull, 0x%016llxull}},\n",
+    std::printf("    {\"%s\", \"%s\", \"%s\", %s, \"%s\", {0x%016llxull, 0x%016llxull, 0x%016llxull}},\n",
                 run.name, run.file, run.screen, run.everyDestination ? "true" : "false",
-                static_cast<unsigned long long>(got.pixels), static_cast<unsigned long long>(got.grid),
+                run.display, static_cast<unsigned long long>(got.pixels), static_cast<unsigned long long>(got.grid),
                 static_cast<unsigned long long>(got.lists));
   }
 }
