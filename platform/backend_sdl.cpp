@@ -47,12 +47,6 @@ struct Window {
 
 Window gWindow;
 
-double monotonicNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
 // The 640 x 200 modes show each row twice so the picture keeps the 4:3 shape of the 350-row one.
 int logicalHeight(int rows) { return rows == 200 ? 400 : rows; }
 
@@ -309,7 +303,7 @@ void closeIdleAudio() {
     w.audioEmptySince = -1;
     return;
   }
-  const double now = monotonicNow();
+  const double now = monotonicSeconds();
   if (w.audioEmptySince < 0) {
     w.audioEmptySince = now;
   } else if (now - w.audioEmptySince >= kAudioIdleClose) {
@@ -461,7 +455,7 @@ void windowModeChanged() {
 // true sits out the rest of this call: the caller is not reading it now, and polling it again
 // would return at once and spin.
 bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
-  const double deadline = monotonicNow() + seconds;
+  const double deadline = monotonicSeconds() + seconds;
   std::vector<pollfd> fds;
   for (int fd : consoleState().watched) fds.push_back({fd, POLLIN, 0});
   if (stopWakeDescriptor() >= 0) fds.push_back({stopWakeDescriptor(), POLLIN, 0});
@@ -471,7 +465,7 @@ bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
     closeIdleAudio();
     if (ready()) return true;
     if (stopPending()) return false;
-    const double left = deadline - monotonicNow();
+    const double left = deadline - monotonicSeconds();
     if (left <= 0) return false;
     for (auto& p : fds) p.revents = 0;
     const int woke = pollWithServer(fds, std::min(left, kMaxPollSeconds));

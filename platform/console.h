@@ -29,6 +29,8 @@ bool startPlatform(const PlatformOptions& options);
 // Called once by main on the way out: closes the window and the audio device.
 void stopPlatform();
 bool platformIsHeadless();
+// The most memory the process has held in RAM so far (its peak resident set), in kilobytes.
+long peakMemoryKilobytes();
 
 // Ends the program through the one exit path: unwinds to main, which leaves the terminal and
 // the TNC sane. Never returns.
@@ -174,6 +176,9 @@ std::string dateText();    // MM-DD-YYYY
 std::string timeText();    // HH:MM:SS
 // Sets the time of day (the GPS time sync); the date stays.
 void setClockTime(int hours, int minutes, int seconds);
+// Seconds on a clock that only moves forward (not the time of day): for measuring how long work
+// takes. It is the real clock in every run, also a headless one.
+double monotonicSeconds();
 // Waits until the clock passes start + seconds; a clock found below start (midnight) moves start.
 void waitSeconds(float seconds);
 // The one way to wait: returns when ready() holds (true) or after at most `seconds` (false). The
@@ -242,6 +247,16 @@ CopyResult copyShippedTree(const std::string& sourceDir, const std::string& targ
 // file of that name (case ignored), through a temporary name. Returns 1 when copied, 0 when one
 // was there, -1 when the shipped file is missing or cannot be copied.
 int copyShippedFile(const std::string& sourceDir, std::string_view name);
+
+// Files named by host paths rather than program names (a file given on the command line).
+// readHostLines hands the lines of a text file (CR LF or LF) to `each`, up to blockLines at a
+// time, so a large file never sits in memory whole; false when it cannot be read.
+bool readHostLines(const std::string& path, size_t blockLines,
+                   const std::function<void(const std::vector<std::string>&)>& each);
+// A new empty directory under the system's temporary directory ("" when none can be made), and
+// its removal with everything in it.
+std::string makeScratchDirectory();
+void removeScratchDirectory(const std::string& dir);
 
 // An input file read the way the program's reader reads: whole lines, comma fields, numbers.
 // Reading past the end reports code 62 and yields "" or 0.
