@@ -17,13 +17,18 @@ static uint8_t paintColour(int colour) {
 void setPoint(int x, int y, int colour) {
   ConsoleState& c = consoleState();
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= c.height) return;
-  c.pixels[y * kScreenWidth + x] = paintColour(colour);
-  c.dirty = true;
+  preparePixel(c, x, y);
+  uint8_t& pixel = c.pixels[y * kScreenWidth + x];
+  const uint8_t value = paintColour(colour);
+  if (pixel == value) return;
+  pixel = value;
+  pixelDrawnOver(c, x, y);
 }
 
 int getPoint(int x, int y) {
-  const ConsoleState& c = consoleState();
+  ConsoleState& c = consoleState();
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= c.height) return -1;
+  preparePixel(c, x, y);
   return c.pixels[y * kScreenWidth + x];
 }
 
@@ -89,7 +94,7 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint1
     int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
     int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), c.height - 1);
     if (left > right) return;
-    for (int y = top; y <= bottom; ++y) drawLine(left, y, right, y, colour);
+    for (int y = top; y <= bottom; ++y) drawStraightLine(left, y, right, y, paintColour(colour), false);
     return;
   }
   if (shape == LineShape::Box) {
@@ -99,14 +104,22 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint1
     drawLine(x1, y2, x1, y1, colour, LineShape::Line, style);
     return;
   }
-  // Solid horizontal lines (boxes, frames, row rules) are filled as one span.
+  // Solid horizontal and vertical lines (boxes, frames, row rules) are drawn as spans, and over
+  // text not drawn yet they wait for it.
   if (y1 == y2 && style == 0xFFFF) {
-    ConsoleState& c = consoleState();
+    const ConsoleState& c = consoleState();
     if (y1 < 0 || y1 >= c.height) return;
     const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
     if (left > right) return;
-    std::memset(&c.pixels[y1 * kScreenWidth + left], paintColour(colour), right - left + 1);
-    c.dirty = true;
+    drawStraightLine(left, y1, right, y1, paintColour(colour), true);
+    return;
+  }
+  if (x1 == x2 && style == 0xFFFF) {
+    const ConsoleState& c = consoleState();
+    if (x1 < 0 || x1 >= kScreenWidth) return;
+    const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), c.height - 1);
+    if (top > bottom) return;
+    drawStraightLine(x1, top, x1, bottom, paintColour(colour), true);
     return;
   }
   double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2;
@@ -163,6 +176,7 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
   ConsoleState& c = consoleState();
   const uint8_t fill = paintColour(fillColour), border = paintColour(borderColour);
   auto open = [&](int px, int py) {
+    preparePixel(c, px, py);
     const uint8_t v = c.pixels[py * kScreenWidth + px];
     return v != border && v != fill;
   };
@@ -176,6 +190,8 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
     for (int px = left; px <= right; ++px) c.pixels[sy * kScreenWidth + px] = fill;
+    for (int column = left >> 3; column <= right >> 3; ++column)
+      c.cellPixels[c.rowOfPixel[sy]][column] = kCellDrawnOver;
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= c.height) continue;
       bool inRun = false;

@@ -1,9 +1,14 @@
-// The in-memory screen: display modes, the 80 x 25 text grid drawn into the pixels, clearing.
-// Both backends show these pixels; the script runner and screenshots read them.
+// The in-memory screen: display modes, the 80 x 25 text grid and its pixels, clearing. The grid
+// is the truth: printing changes cells and marks them pending, and a pending cell is drawn when
+// its pixels are needed (framebuffer, getPoint, a graphics operation over it). Solid straight
+// lines over pending cells are deferred and drawn after the characters, in the order they came,
+// so the pixels end as if every cell had been drawn the moment it was printed. Both backends show
+// these pixels; the script runner and screenshots read them.
 #include "platform/console_state.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 const uint8_t kPalette[16][3] = {
@@ -41,6 +46,7 @@ int setScreenMode(ScreenMode mode) {
   if (mode == ScreenMode::Cga16 && c.options.mono) return 5;
   c.mode = mode;
   c.height = (mode == ScreenMode::Ega16) ? 350 : 200;
+  c.rowOfPixel = rowsOfPixels(cellHeight());
   if (c.backend && c.backend->modeChanged) c.backend->modeChanged();
   clearScreen();
   return 0;
@@ -89,18 +95,184 @@ static const std::array<uint64_t, 256>& spreadBits() {
 void renderCell(int row, int column) {
   ConsoleState& c = consoleState();
   const TextCell& cell = c.cells[row - 1][column - 1];
-  const int h = cellHeight();
+  const int h = c.height == 350 ? 14 : 8;
   const uint8_t ch = static_cast<uint8_t>(cell.ch);
   const uint64_t fg = 0x0101010101010101ull * shownColour(cell.foreground);
   const uint64_t bg = 0x0101010101010101ull * shownColour(cell.background);
   const auto& spread = spreadBits();
+  const uint8_t* glyph = (h == 14) ? kFont8x14[ch] : kFont8x8[ch];
   uint8_t* line = &c.pixels[(row - 1) * h * kScreenWidth + (column - 1) * 8];
   for (int y = 0; y < h; ++y, line += kScreenWidth) {
-    const uint64_t mask = spread[(h == 14) ? kFont8x14[ch][y] : kFont8x8[ch][y]];
+    const uint64_t mask = spread[glyph[y]];
     const uint64_t pixels = (fg & mask) | (bg & ~mask);
     std::memcpy(line, &pixels, 8);
   }
   c.dirty = true;
+}
+
+// ---- pending cells and deferred lines ----
+
+namespace {
+
+void clearPending(ConsoleState& c, int row, int column) {
+  uint64_t& bits = c.pendingCells[row][column >> 6];
+  bits &= ~(1ull << (column & 63));
+  if (c.pendingCells[row][0] == 0 && c.pendingCells[row][1] == 0) c.pendingRows &= ~(1u << row);
+}
+
+// The part of a deferred line inside one cell.
+void drawLineInCell(ConsoleState& c, const DeferredLine& d, int row, int column) {
+  const int h = c.height == 350 ? 14 : 8;
+  const int left = std::max(d.x1, column * 8), right = std::min(d.x2, column * 8 + 7);
+  const int top = std::max(d.y1, row * h), bottom = std::min(d.y2, row * h + h - 1);
+  for (int y = top; y <= bottom; ++y)
+    std::memset(&c.pixels[y * kScreenWidth + left], d.colour, static_cast<size_t>(right - left + 1));
+}
+
+// The deferred line of this position and colour, made when new; -1 when the table was full (then
+// every pending cell has been drawn and none is left to defer over).
+int deferredLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t colour) {
+  const uint64_t key = static_cast<uint64_t>(x1) | static_cast<uint64_t>(y1) << 10 |
+                       static_cast<uint64_t>(x2) << 20 | static_cast<uint64_t>(y2) << 30 |
+                       static_cast<uint64_t>(colour) << 40;
+  for (int k = 0; k < c.deferredCount; ++k)
+    if (c.deferred[k].key == key) return k;
+  if (c.deferredCount == kDeferredLines) {
+    drawPendingCells();
+    return -1;
+  }
+  DeferredLine& d = c.deferred[c.deferredCount];
+  d = DeferredLine{};
+  d.x1 = x1;
+  d.y1 = y1;
+  d.x2 = x2;
+  d.y2 = y2;
+  d.colour = colour;
+  d.key = key;
+  return c.deferredCount++;
+}
+
+// Writes the pixels of a cell's span of pixel row y that are not of the colour; true when any was.
+bool paintSpan(ConsoleState& c, int y, int left, int right, uint8_t colour) {
+  uint8_t* p = &c.pixels[y * kScreenWidth + left];
+  const int n = right - left + 1;
+  if (n == 8) {
+    // A whole cell's width at once.
+    uint64_t shown;
+    std::memcpy(&shown, p, 8);
+    const uint64_t wanted = 0x0101010101010101ull * colour;
+    if (shown == wanted) return false;
+    std::memcpy(p, &wanted, 8);
+    return true;
+  }
+  bool changed = false;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] != colour) {
+      p[i] = colour;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// Bits of the columns first..last (0-based) of a row's two 64-bit halves.
+void columnBits(int first, int last, uint64_t bits[2]) {
+  for (int half = 0; half < 2; ++half) {
+    const int from = std::max(first - half * 64, 0), to = std::min(last - half * 64, 63);
+    bits[half] = from > to ? 0 : (~0ull >> (63 - to)) & (~0ull << from);
+  }
+}
+
+}  // namespace
+
+void drawPendingCell(int row, int column) {
+  ConsoleState& c = consoleState();
+  renderCell(row + 1, column + 1);
+  // The lines deferred over the cell after its last print, in the order they were last drawn
+  // there: where two cross, the later one wins, as it did on the screen.
+  const uint64_t printed = c.printedAt[row][column];
+  int order[kDeferredLines];
+  int count = 0;
+  for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
+    const int k = std::countr_zero(lines);
+    const DeferredLine& d = c.deferred[k];
+    if (!((d.cells[row][column >> 6] >> (column & 63)) & 1) || d.drawnAt[row] <= printed) continue;
+    int i = count++;
+    while (i > 0 && c.deferred[order[i - 1]].drawnAt[row] > d.drawnAt[row]) {
+      order[i] = order[i - 1];
+      --i;
+    }
+    order[i] = k;
+  }
+  for (int i = 0; i < count; ++i) drawLineInCell(c, c.deferred[order[i]], row, column);
+  c.cellPixels[row][column] = count > 0 ? kCellDrawnOver : kCellShown;
+  clearPending(c, row, column);
+}
+
+void drawPendingCells() {
+  ConsoleState& c = consoleState();
+  for (uint32_t rows = c.pendingRows; rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
+    for (int half = 0; half < 2; ++half)
+      for (uint64_t bits = c.pendingCells[row][half]; bits != 0; bits &= bits - 1)
+        drawPendingCell(row, half * 64 + std::countr_zero(bits));
+  }
+  c.deferredCount = 0;
+  std::memset(c.rowDeferred, 0, sizeof c.rowDeferred);
+}
+
+void drawStraightLine(int x1, int y1, int x2, int y2, uint8_t colour, bool defer) {
+  ConsoleState& c = consoleState();
+  const int h = c.height == 350 ? 14 : 8;
+  int line = -1;  // the deferred line, found at the first pending cell
+  // One text row's part of the line: columns first..last, pixel rows top..bottom.
+  auto rowPart = [&](int row, int first, int last, int top, int bottom, int left, int right) {
+    uint64_t cells[2], pending[2];
+    columnBits(first, last, cells);
+    pending[0] = cells[0] & c.pendingCells[row][0];
+    pending[1] = cells[1] & c.pendingCells[row][1];
+    if ((pending[0] | pending[1]) != 0) {
+      if (defer && line < 0) line = deferredLine(c, x1, y1, x2, y2, colour);
+      if (defer && line >= 0) {
+        // Over pending cells the line waits for their characters.
+        DeferredLine& d = c.deferred[line];
+        d.cells[row][0] |= pending[0];
+        d.cells[row][1] |= pending[1];
+        d.drawnAt[row] = ++c.stamp;
+        c.rowDeferred[row] |= 1u << line;
+        cells[0] &= ~pending[0];
+        cells[1] &= ~pending[1];
+      } else {
+        for (int half = 0; half < 2; ++half)
+          for (uint64_t bits = pending[half]; bits != 0; bits &= bits - 1) {
+            const int column = half * 64 + std::countr_zero(bits);
+            if (cellPending(c, row, column)) drawPendingCell(row, column);
+          }
+      }
+    }
+    for (int half = 0; half < 2; ++half) {
+      for (uint64_t bits = cells[half]; bits != 0; bits &= bits - 1) {
+        const int column = half * 64 + std::countr_zero(bits);
+        const int from = std::max(left, column * 8), to = std::min(right, column * 8 + 7);
+        bool changed = false;
+        for (int y = top; y <= bottom; ++y) changed |= paintSpan(c, y, from, to, colour);
+        if (changed) {
+          c.cellPixels[row][column] = kCellDrawnOver;
+          c.dirty = true;
+        }
+      }
+    }
+  };
+  if (y1 == y2) {
+    rowPart(c.rowOfPixel[y1], x1 >> 3, x2 >> 3, y1, y1, x1, x2);
+    return;
+  }
+  for (int top = y1; top <= y2;) {
+    const int row = c.rowOfPixel[top];
+    const int bottom = std::min(y2, row * h + h - 1);
+    rowPart(row, x1 >> 3, x1 >> 3, top, bottom, x1, x1);
+    top = bottom + 1;
+  }
 }
 
 // The text cursor scrolls nothing: printing past row 25 stays on row 25, as the program's screens
@@ -116,16 +288,28 @@ void printText(std::string_view text) {
   if (c.mode == ScreenMode::Text) {
     // Text mode (the DOS shell) keeps the grid but draws nothing.
   }
+  const uint8_t foreground = static_cast<uint8_t>(c.foreground);
+  const uint8_t background = static_cast<uint8_t>(c.background);
   for (char ch : text) {
     if (ch == '\r' || ch == '\n') {
       newLine();
       continue;
     }
-    TextCell& cell = c.cells[c.cursorRow - 1][c.cursorColumn - 1];
-    cell.ch = ch;
-    cell.foreground = static_cast<uint8_t>(c.foreground);
-    cell.background = static_cast<uint8_t>(c.background);
-    renderCell(c.cursorRow, c.cursorColumn);
+    const int row = c.cursorRow - 1, column = c.cursorColumn - 1;
+    TextCell& cell = c.cells[row][column];
+    const TextCell wanted{ch, foreground, background};
+    uint8_t& pixels = c.cellPixels[row][column];
+    // A cell that shows exactly this already stays as it is.
+    if (!(pixels == kCellShown && cell == wanted)) {
+      cell = wanted;
+      c.printedAt[row][column] = ++c.stamp;
+      if (pixels != kCellPending) {
+        pixels = kCellPending;
+        c.pendingCells[row][column >> 6] |= 1ull << (column & 63);
+        c.pendingRows |= 1u << row;
+        c.dirty = true;
+      }
+    }
     if (c.cursorColumn == kTextColumns) {
       newLine();
     } else {
@@ -145,6 +329,12 @@ void clearScreen() {
   for (auto& row : c.cells)
     for (auto& cell : row) cell = TextCell{' ', static_cast<uint8_t>(c.foreground),
                                            static_cast<uint8_t>(c.background)};
+  // A blank is all background: every cell shows its character.
+  std::memset(c.cellPixels, kCellShown, sizeof c.cellPixels);
+  std::memset(c.pendingCells, 0, sizeof c.pendingCells);
+  c.pendingRows = 0;
+  c.deferredCount = 0;
+  std::memset(c.rowDeferred, 0, sizeof c.rowDeferred);
   c.cursorRow = c.cursorColumn = 1;
   c.dirty = true;
 }
@@ -154,24 +344,31 @@ void scrollTextRows(int firstRow, int lastRow) {
   firstRow = std::clamp(firstRow, 1, kTextRows);
   lastRow = std::clamp(lastRow, 1, kTextRows);
   if (lastRow < firstRow) return;
+  drawPendingCells();  // the rows move with their pixels
   const int h = cellHeight();
   for (int row = firstRow; row < lastRow; ++row) {
     std::memcpy(c.cells[row - 1], c.cells[row], sizeof c.cells[row]);
+    std::memcpy(c.cellPixels[row - 1], c.cellPixels[row], sizeof c.cellPixels[row]);
     std::memcpy(&c.pixels[(row - 1) * h * kScreenWidth], &c.pixels[row * h * kScreenWidth],
                 static_cast<size_t>(h) * kScreenWidth);
   }
   for (auto& cell : c.cells[lastRow - 1])
     cell = TextCell{' ', static_cast<uint8_t>(c.foreground), static_cast<uint8_t>(c.background)};
+  std::memset(c.cellPixels[lastRow - 1], kCellShown, sizeof c.cellPixels[lastRow - 1]);
   std::memset(&c.pixels[(lastRow - 1) * h * kScreenWidth], shownColour(c.background),
               static_cast<size_t>(h) * kScreenWidth);
   c.dirty = true;
 }
 
-const uint8_t* framebuffer() { return consoleState().pixels; }
+const uint8_t* framebuffer() {
+  drawPendingCells();
+  return consoleState().pixels;
+}
 
 std::string textRowText(int row) {
   std::string text(kTextColumns, ' ');
   if (row < 1 || row > kTextRows) return text;
-  for (int col = 0; col < kTextColumns; ++col) text[col] = consoleState().cells[row - 1][col].ch;
+  const TextCell* cells = consoleState().cells[row - 1];
+  for (int col = 0; col < kTextColumns; ++col) text[col] = cells[col].ch;
   return text;
 }
