@@ -290,31 +290,43 @@ void printText(std::string_view text) {
   }
   const uint8_t foreground = static_cast<uint8_t>(c.foreground);
   const uint8_t background = static_cast<uint8_t>(c.background);
-  for (char ch : text) {
-    if (ch == '\r' || ch == '\n') {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\r' || text[i] == '\n') {
       newLine();
+      ++i;
       continue;
     }
-    const int row = c.cursorRow - 1, column = c.cursorColumn - 1;
-    TextCell& cell = c.cells[row][column];
-    const TextCell wanted{ch, foreground, background};
-    uint8_t& pixels = c.cellPixels[row][column];
-    // A cell that shows exactly this already stays as it is.
-    if (!(pixels == kCellShown && cell == wanted)) {
-      cell = wanted;
-      c.printedAt[row][column] = ++c.stamp;
-      if (pixels != kCellPending) {
-        pixels = kCellPending;
-        c.pendingCells[row][column >> 6] |= 1ull << (column & 63);
-        c.pendingRows |= 1u << row;
-        c.dirty = true;
+    // The characters up to the end of the row or a line end, cell by cell.
+    const int row = c.cursorRow - 1;
+    int column = c.cursorColumn - 1;
+    TextCell* cells = c.cells[row];
+    uint8_t* pixels = c.cellPixels[row];
+    uint64_t* printed = c.printedAt[row];
+    uint64_t pending[2] = {0, 0};
+    for (; i < text.size() && column < kTextColumns; ++i, ++column) {
+      const char ch = text[i];
+      if (ch == '\r' || ch == '\n') break;
+      TextCell& cell = cells[column];
+      // A cell that shows exactly this already stays as it is.
+      if (pixels[column] == kCellShown && cell.ch == ch && cell.foreground == foreground &&
+          cell.background == background)
+        continue;
+      cell = TextCell{ch, foreground, background};
+      printed[column] = ++c.stamp;
+      if (pixels[column] != kCellPending) {
+        pixels[column] = kCellPending;
+        pending[column >> 6] |= 1ull << (column & 63);
       }
     }
-    if (c.cursorColumn == kTextColumns) {
-      newLine();
-    } else {
-      ++c.cursorColumn;
+    if ((pending[0] | pending[1]) != 0) {
+      c.pendingCells[row][0] |= pending[0];
+      c.pendingCells[row][1] |= pending[1];
+      c.pendingRows |= 1u << row;
+      c.dirty = true;
     }
+    if (column == kTextColumns) newLine();  // the last column was printed
+    else c.cursorColumn = column + 1;
   }
 }
 
