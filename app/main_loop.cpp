@@ -96,7 +96,7 @@ void housekeepingPass() {
 
   // Hourly tick: row 0 of the heard log holds the hour at which each column began.
   const int hour = static_cast<int>(clockSeconds() / 3600) % 24;
-  if (hour != app.heardLog[app.heardHour][0]) {
+  if (hour != heardHourLabel(app.heardHour)) {
     advanceHeardHour();
     mailTimeTick();
     cancelOldBeamHeading();

@@ -14,6 +14,7 @@
 
 #include "app/startup.h"
 #include "base/app_state.h"
+#include "base/records.h"
 #include "base/screen_frame.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
@@ -54,7 +55,9 @@ uint64_t gridDigest(uint64_t digest) {
 uint64_t listDigest(uint64_t digest) {
   for (const auto* list : {&app.latestList, &app.allList}) digest = digestOf(digest, *list);
   for (const auto* list : {&app.plist, &app.rawHeaders}) digest = digestOf(digest, *list);
-  digest = digestOf(digest, app.heardLog);
+  for (int hour = 0; hour < kHeardHours; ++hour)
+    for (int station = 0; station < kHeardRows; ++station)
+      digest = digestOf(digest, static_cast<int16_t>(heardCount(station, hour)));
   digest = digestOf(digest, app.specialMark);
   digest = digestOf(digest, app.trackHistory);
   digest = digestOf(digest, app.viewRing);
