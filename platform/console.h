@@ -116,6 +116,7 @@ double defaultAspect();  // the aspect that makes circles round on this screen m
 // What is on screen, for the script runner, screenshots and tests.
 const uint8_t* framebuffer();                  // screenHeight() rows of 640 palette indexes
 std::string textRowText(int row);              // the 80 cells of a row
+std::string_view textRowView(int row);         // the same without a copy, until the row next changes
 int savePng(const std::string& path);         // 0, or 64/76 when it cannot be written
 extern const uint8_t kPalette[16][3];           // the standard 16-colour palette, RGB
 // The colour a palette index is shown in can change (the map's Tint shows index 0 light blue-grey);

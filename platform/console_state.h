@@ -56,6 +56,13 @@ struct DeferredLine {
 };
 constexpr int kDeferredLines = 32;
 
+// Every row of the text grid blank.
+constexpr std::array<std::array<char, kTextColumns>, kTextRows> blankRows() {
+  std::array<std::array<char, kTextColumns>, kTextRows> rows{};
+  for (auto& row : rows) row.fill(' ');
+  return rows;
+}
+
 // The text row (0-based) of each pixel row, for cells of a height.
 constexpr std::array<uint8_t, kMaxScreenHeight> rowsOfPixels(int cellHeight) {
   std::array<uint8_t, kMaxScreenHeight> rows{};
@@ -74,6 +81,7 @@ struct ConsoleState {
   int height = 350;                                   // pixel rows of the mode
   uint8_t pixels[kMaxScreenHeight * kScreenWidth]{};  // palette indexes
   TextCell cells[kTextRows][kTextColumns];            // last character printed per cell
+  std::array<std::array<char, kTextColumns>, kTextRows> rowText = blankRows();  // cells' characters by row
   uint8_t cellPixels[kTextRows][kTextColumns]{};      // CellPixels of each cell
   uint64_t printedAt[kTextRows][kTextColumns]{};      // the stamp of each cell's last print
   uint64_t pendingCells[kTextRows][2]{};              // bits of the pending cells of each row

@@ -301,6 +301,7 @@ void printText(std::string_view text) {
     const int row = c.cursorRow - 1;
     int column = c.cursorColumn - 1;
     TextCell* cells = c.cells[row];
+    char* chars = c.rowText[row].data();
     uint8_t* pixels = c.cellPixels[row];
     uint64_t* printed = c.printedAt[row];
     uint64_t pending[2] = {0, 0};
@@ -313,6 +314,7 @@ void printText(std::string_view text) {
           cell.background == background)
         continue;
       cell = TextCell{ch, foreground, background};
+      chars[column] = ch;
       printed[column] = ++c.stamp;
       if (pixels[column] != kCellPending) {
         pixels[column] = kCellPending;
@@ -341,6 +343,7 @@ void clearScreen() {
   for (auto& row : c.cells)
     for (auto& cell : row) cell = TextCell{' ', static_cast<uint8_t>(c.foreground),
                                            static_cast<uint8_t>(c.background)};
+  c.rowText = blankRows();
   // A blank is all background: every cell shows its character.
   std::memset(c.cellPixels, kCellShown, sizeof c.cellPixels);
   std::memset(c.pendingCells, 0, sizeof c.pendingCells);
@@ -361,12 +364,14 @@ void scrollTextRows(int firstRow, int lastRow) {
   for (int row = firstRow; row < lastRow; ++row) {
     std::memcpy(c.cells[row - 1], c.cells[row], sizeof c.cells[row]);
     std::memcpy(c.cellPixels[row - 1], c.cellPixels[row], sizeof c.cellPixels[row]);
+    c.rowText[row - 1] = c.rowText[row];
     std::memcpy(&c.pixels[(row - 1) * h * kScreenWidth], &c.pixels[row * h * kScreenWidth],
                 static_cast<size_t>(h) * kScreenWidth);
   }
   for (auto& cell : c.cells[lastRow - 1])
     cell = TextCell{' ', static_cast<uint8_t>(c.foreground), static_cast<uint8_t>(c.background)};
   std::memset(c.cellPixels[lastRow - 1], kCellShown, sizeof c.cellPixels[lastRow - 1]);
+  c.rowText[lastRow - 1].fill(' ');
   std::memset(&c.pixels[(lastRow - 1) * h * kScreenWidth], shownColour(c.background),
               static_cast<size_t>(h) * kScreenWidth);
   c.dirty = true;
@@ -377,10 +382,11 @@ const uint8_t* framebuffer() {
   return consoleState().pixels;
 }
 
-std::string textRowText(int row) {
-  std::string text(kTextColumns, ' ');
-  if (row < 1 || row > kTextRows) return text;
-  const TextCell* cells = consoleState().cells[row - 1];
-  for (int col = 0; col < kTextColumns; ++col) text[col] = cells[col].ch;
-  return text;
+std::string textRowText(int row) { return std::string(textRowView(row)); }
+
+std::string_view textRowView(int row) {
+  static constexpr char kBlankRow[kTextColumns + 1] =
+      "                                                                                ";
+  if (row < 1 || row > kTextRows) return std::string_view(kBlankRow, kTextColumns);
+  return std::string_view(consoleState().rowText[row - 1].data(), kTextColumns);
 }
