@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
+
 template <int N>
 struct FixedText {
   std::array<char, N> chars;
@@ -26,15 +28,7 @@ struct FixedText {
   std::string str() const { return std::string(view()); }
   // The record without trailing spaces (how files store it).
   std::string trimmed() const { return std::string(trimmedView()); }
-  std::string_view trimmedView() const {
-    size_t n = N;
-    // Eight blanks at a time, then one by one.
-    constexpr uint64_t kBlanks = 0x2020202020202020ull;
-    uint64_t word;
-    while (n >= 8 && (std::memcpy(&word, chars.data() + n - 8, 8), word == kBlanks)) n -= 8;
-    while (n > 0 && chars[n - 1] == ' ') --n;
-    return std::string_view(chars.data(), n);
-  }
+  std::string_view trimmedView() const { return view().substr(0, trimmedLength(view())); }
   bool operator==(const FixedText&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include "base/station_lists.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -17,12 +18,22 @@
 template <int N>
 static int findKey(const std::array<FixedText<N>, kListSlots>& list, int count,
                    std::string_view key) {
+  static_assert(kKeyLength == 10, "a key is compared as eight characters and two");
   char padded[kKeyLength];
   std::memset(padded, ' ', kKeyLength);
   std::memcpy(padded, key.data(), std::min<size_t>(key.size(), kKeyLength));
+  uint64_t head;
+  uint16_t tail;
+  std::memcpy(&head, padded, 8);
+  std::memcpy(&tail, padded + 8, 2);
   const int last = std::min(count, kListSlots - 1);
-  for (int i = 0; i <= last; ++i)
-    if (std::memcmp(list[i].chars.data(), padded, kKeyLength) == 0) return i;
+  for (int i = 0; i <= last; ++i) {
+    uint64_t h;
+    uint16_t t;
+    std::memcpy(&h, list[i].chars.data(), 8);
+    std::memcpy(&t, list[i].chars.data() + 8, 2);
+    if (h == head && t == tail) return i;
+  }
   return -1;
 }
 

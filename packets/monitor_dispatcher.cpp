@@ -53,10 +53,20 @@ void showTag() {
   const std::string_view tag = std::string_view(app.lineTag).substr(0, kTextColumns);
   const std::string_view shown = textRowView(25);  // each column is read before it is printed
   if (!app.row25Text.empty() && shown == app.row25Text) {
-    for (int column = 1; column <= kTextColumns; ++column) {
-      const size_t i = static_cast<size_t>(column) - 1;
-      const char ch = i < tag.size() ? tag[i] : ' ';
-      if (shown[i] != ch) printAt(25, column, std::string_view(&ch, 1));
+    // Past both the old tag and the new one the row is blank either way.
+    const size_t end = std::max(tag.size(), trimmedLength(app.row25Text));
+    char wanted[kTextColumns];
+    for (size_t i = 0; i < end; ++i) wanted[i] = i < tag.size() ? tag[i] : ' ';
+    // Each run of cells that differ is printed at once.
+    for (size_t i = 0; i < end;) {
+      if (shown[i] == wanted[i]) {
+        ++i;
+        continue;
+      }
+      size_t run = i + 1;
+      while (run < end && shown[run] != wanted[run]) ++run;
+      printAt(25, static_cast<int>(i) + 1, std::string_view(wanted + i, run - i));
+      i = run;
     }
   } else {
     blankAt(25, 1, kTextColumns);

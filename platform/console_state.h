@@ -45,16 +45,18 @@ enum CellPixels : uint8_t {
 };
 
 // A solid horizontal or vertical line (clipped to the screen) drawn over pending cells, kept to
-// be drawn over them after their characters. Per text row: the pending cells it lay over and
-// when it was last drawn there; a cell printed after that is not under it any more.
+// be drawn over them after their characters. Per text row: the pending cells it lies over (a
+// print takes a cell from under it) and when it was last drawn there.
 struct DeferredLine {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // x1 <= x2, y1 <= y2; x1 == x2 or y1 == y2
   uint8_t colour = 0;
   uint64_t key = 0;                     // position and colour packed, to find the same line again
   uint64_t cells[kTextRows][2]{};       // bits of the cells of each row it lies over
   uint64_t drawnAt[kTextRows]{};        // the stamp it was last drawn over each row with
+  uint64_t lastDrawn = 0;               // the latest of them: the least recently drawn line goes first
+  uint32_t rows = 0;                    // bit r: it has lain over row r + 1
 };
-constexpr int kDeferredLines = 32;
+constexpr int kDeferredLines = 16;
 
 // Every row of the text grid blank.
 constexpr std::array<std::array<char, kTextColumns>, kTextRows> blankRows() {
@@ -83,12 +85,12 @@ struct ConsoleState {
   TextCell cells[kTextRows][kTextColumns];            // last character printed per cell
   std::array<std::array<char, kTextColumns>, kTextRows> rowText = blankRows();  // cells' characters by row
   uint8_t cellPixels[kTextRows][kTextColumns]{};      // CellPixels of each cell
-  uint64_t printedAt[kTextRows][kTextColumns]{};      // the stamp of each cell's last print
   uint64_t pendingCells[kTextRows][2]{};              // bits of the pending cells of each row
   uint32_t pendingRows = 0;                           // bit r: row r + 1 holds pending cells
-  uint64_t stamp = 0;                                 // counts prints and deferred lines
+  uint64_t stamp = 0;                                 // counts the deferred lines drawn
   DeferredLine deferred[kDeferredLines];              // lines over pending cells, 0..deferredCount-1
   int deferredCount = 0;
+  int deferredHint = 0;                               // the deferred line found last
   uint32_t rowDeferred[kTextRows]{};                  // bit k: deferred line k lies over the row
   std::array<uint8_t, kMaxScreenHeight> rowOfPixel = rowsOfPixels(14);  // text row (0-based) of each pixel row
   int cursorRow = 1, cursorColumn = 1;                // 1-based
@@ -118,7 +120,9 @@ constexpr double kMaxQueuedToneSeconds = 60;
 // A frequency nobody hears: the tone is a silence of its length.
 inline bool toneIsSilent(int hertz) { return hertz <= 0 || hertz >= kSilentHertz; }
 
-ConsoleState& consoleState();
+// The one record, defined in platform.cpp; reached through consoleState().
+extern ConsoleState gConsole;
+inline ConsoleState& consoleState() { return gConsole; }
 // Adds a heard tone to the headless record, letting the oldest go when it is full.
 void keepToneRecord(const ToneRecord& tone);
 // Resets the screen, keys and clock offset (start-up and tests).

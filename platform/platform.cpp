@@ -8,9 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-static ConsoleState gConsole;
-
-ConsoleState& consoleState() { return gConsole; }
+ConsoleState gConsole;
 
 void resetConsoleState() {
   const Backend* backend = gConsole.backend;

@@ -129,17 +129,46 @@ void drawLineInCell(ConsoleState& c, const DeferredLine& d, int row, int column)
     std::memset(&c.pixels[y * kScreenWidth + left], d.colour, static_cast<size_t>(right - left + 1));
 }
 
-// The deferred line of this position and colour, made when new; -1 when the table was full (then
-// every pending cell has been drawn and none is left to defer over).
+// Draws the pending cells under deferred line k, which then lies over none and leaves the table
+// (the last line takes its slot).
+void retireDeferredLine(ConsoleState& c, int k) {
+  DeferredLine& d = c.deferred[k];
+  for (uint32_t rows = d.rows; rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
+    for (int half = 0; half < 2; ++half)
+      for (uint64_t bits = d.cells[row][half] & c.pendingCells[row][half]; bits != 0; bits &= bits - 1)
+        drawPendingCell(row, half * 64 + std::countr_zero(bits));
+  }
+  const int last = c.deferredCount - 1;
+  for (int row = 0; row < kTextRows; ++row) {
+    uint32_t& lines = c.rowDeferred[row];
+    const bool lastThere = (lines >> last) & 1;
+    lines &= ~(1u << k);
+    if (lastThere && k != last) lines = (lines & ~(1u << last)) | (1u << k);
+  }
+  if (k != last) c.deferred[k] = c.deferred[last];
+  c.deferredCount = last;
+}
+
+// The deferred line of this position and colour, made when new. A full table first gives up the
+// line drawn least recently, drawing the cells under it.
 int deferredLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t colour) {
   const uint64_t key = static_cast<uint64_t>(x1) | static_cast<uint64_t>(y1) << 10 |
                        static_cast<uint64_t>(x2) << 20 | static_cast<uint64_t>(y2) << 30 |
                        static_cast<uint64_t>(colour) << 40;
-  for (int k = 0; k < c.deferredCount; ++k)
-    if (c.deferred[k].key == key) return k;
+  // A box's edges come again and again: the last line found is tried first.
+  if (c.deferredHint < c.deferredCount && c.deferred[c.deferredHint].key == key) return c.deferredHint;
+  for (int k = 0; k < c.deferredCount; ++k) {
+    if (c.deferred[k].key == key) {
+      c.deferredHint = k;
+      return k;
+    }
+  }
   if (c.deferredCount == kDeferredLines) {
-    drawPendingCells();
-    return -1;
+    int oldest = 0;
+    for (int k = 1; k < c.deferredCount; ++k)
+      if (c.deferred[k].lastDrawn < c.deferred[oldest].lastDrawn) oldest = k;
+    retireDeferredLine(c, oldest);
   }
   DeferredLine& d = c.deferred[c.deferredCount];
   d = DeferredLine{};
@@ -149,6 +178,7 @@ int deferredLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t colour
   d.y2 = y2;
   d.colour = colour;
   d.key = key;
+  c.deferredHint = c.deferredCount;
   return c.deferredCount++;
 }
 
@@ -175,12 +205,14 @@ bool paintSpan(ConsoleState& c, int y, int left, int right, uint8_t colour) {
   return changed;
 }
 
-// Bits of the columns first..last (0-based) of a row's two 64-bit halves.
-void columnBits(int first, int last, uint64_t bits[2]) {
-  for (int half = 0; half < 2; ++half) {
-    const int from = std::max(first - half * 64, 0), to = std::min(last - half * 64, 63);
-    bits[half] = from > to ? 0 : (~0ull >> (63 - to)) & (~0ull << from);
-  }
+// Bits of the columns first..last (0-based, first <= last) of a row's two 64-bit halves.
+inline void columnBits(int first, int last, uint64_t bits[2]) {
+  // Columns below `to` (exclusive), per half.
+  auto below = [](int to) { return to >= 64 ? ~0ull : (1ull << to) - 1; };
+  const uint64_t upTo0 = below(std::min(last + 1, 64)), from0 = first >= 64 ? 0 : ~below(first);
+  bits[0] = upTo0 & from0;
+  const uint64_t upTo1 = last < 64 ? 0 : below(last + 1 - 64), from1 = first < 64 ? ~0ull : ~below(first - 64);
+  bits[1] = upTo1 & from1;
 }
 
 }  // namespace
@@ -188,15 +220,17 @@ void columnBits(int first, int last, uint64_t bits[2]) {
 void drawPendingCell(int row, int column) {
   ConsoleState& c = consoleState();
   renderCell(row + 1, column + 1);
-  // The lines deferred over the cell after its last print, in the order they were last drawn
+  // The lines deferred over the cell since its last print, in the order they were last drawn
   // there: where two cross, the later one wins, as it did on the screen.
-  const uint64_t printed = c.printedAt[row][column];
   int order[kDeferredLines];
   int count = 0;
   for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
     const int k = std::countr_zero(lines);
-    const DeferredLine& d = c.deferred[k];
-    if (!((d.cells[row][column >> 6] >> (column & 63)) & 1) || d.drawnAt[row] <= printed) continue;
+    DeferredLine& d = c.deferred[k];
+    uint64_t& bits = d.cells[row][column >> 6];
+    const uint64_t bit = 1ull << (column & 63);
+    if (!(bits & bit)) continue;
+    bits &= ~bit;  // the cell is drawn: the line no longer waits for it
     int i = count++;
     while (i > 0 && c.deferred[order[i - 1]].drawnAt[row] > d.drawnAt[row]) {
       order[i] = order[i - 1];
@@ -232,13 +266,19 @@ void drawStraightLine(int x1, int y1, int x2, int y2, uint8_t colour, bool defer
     pending[0] = cells[0] & c.pendingCells[row][0];
     pending[1] = cells[1] & c.pendingCells[row][1];
     if ((pending[0] | pending[1]) != 0) {
-      if (defer && line < 0) line = deferredLine(c, x1, y1, x2, y2, colour);
-      if (defer && line >= 0) {
+      if (defer && line < 0) {
+        // Finding a place for the line may have drawn cells of this row.
+        line = deferredLine(c, x1, y1, x2, y2, colour);
+        pending[0] = cells[0] & c.pendingCells[row][0];
+        pending[1] = cells[1] & c.pendingCells[row][1];
+      }
+      if (defer) {
         // Over pending cells the line waits for their characters.
         DeferredLine& d = c.deferred[line];
         d.cells[row][0] |= pending[0];
         d.cells[row][1] |= pending[1];
-        d.drawnAt[row] = ++c.stamp;
+        d.drawnAt[row] = d.lastDrawn = ++c.stamp;
+        d.rows |= 1u << row;
         c.rowDeferred[row] |= 1u << line;
         cells[0] &= ~pending[0];
         cells[1] &= ~pending[1];
@@ -300,25 +340,38 @@ void printText(std::string_view text) {
     // The characters up to the end of the row or a line end, cell by cell.
     const int row = c.cursorRow - 1;
     int column = c.cursorColumn - 1;
-    TextCell* cells = c.cells[row];
-    char* chars = c.rowText[row].data();
-    uint8_t* pixels = c.cellPixels[row];
-    uint64_t* printed = c.printedAt[row];
+    TextCell* const cells = c.cells[row];
+    char* const chars = c.rowText[row].data();
+    uint8_t* const pixels = c.cellPixels[row];
     uint64_t pending[2] = {0, 0};
-    for (; i < text.size() && column < kTextColumns; ++i, ++column) {
-      const char ch = text[i];
+    const char* const from = text.data();
+    const int firstColumn = column;
+    size_t at = i;
+    for (; at < text.size() && column < kTextColumns; ++at, ++column) {
+      const char ch = from[at];
       if (ch == '\r' || ch == '\n') break;
       TextCell& cell = cells[column];
+      const uint8_t state = pixels[column];
       // A cell that shows exactly this already stays as it is.
-      if (pixels[column] == kCellShown && cell.ch == ch && cell.foreground == foreground &&
+      if (state == kCellShown && cell.ch == ch && cell.foreground == foreground &&
           cell.background == background)
         continue;
       cell = TextCell{ch, foreground, background};
       chars[column] = ch;
-      printed[column] = ++c.stamp;
-      if (pixels[column] != kCellPending) {
+      if (state != kCellPending) {
         pixels[column] = kCellPending;
         pending[column >> 6] |= 1ull << (column & 63);
+      }
+    }
+    i = at;
+    // The printed cells are no longer under the lines deferred over them.
+    if (c.rowDeferred[row] != 0 && column > firstColumn) {
+      uint64_t printed[2];
+      columnBits(firstColumn, column - 1, printed);
+      for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
+        DeferredLine& d = c.deferred[std::countr_zero(lines)];
+        d.cells[row][0] &= ~printed[0];
+        d.cells[row][1] &= ~printed[1];
       }
     }
     if ((pending[0] | pending[1]) != 0) {
