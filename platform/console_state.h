@@ -28,13 +28,6 @@ struct Backend {
   void (*modeChanged)();  // the screen mode or size changed
 };
 
-struct TextCell {
-  char ch = ' ';
-  uint8_t foreground = 15;
-  uint8_t background = 0;
-  bool operator==(const TextCell&) const = default;
-};
-
 // The text grid is the truth and the pixels follow it: printing changes a cell and marks it
 // pending; its pixels are drawn when something needs them (the frame, a screenshot, a read of the
 // pixels, or a graphics operation over the cell). How the pixels of each cell stand:
@@ -58,11 +51,14 @@ struct DeferredLine {
 };
 constexpr int kDeferredLines = 16;
 
-// Every row of the text grid blank.
-constexpr std::array<std::array<char, kTextColumns>, kTextRows> blankRows() {
-  std::array<std::array<char, kTextColumns>, kTextRows> rows{};
-  for (auto& row : rows) row.fill(' ');
-  return rows;
+// One byte per text cell, row by row: a plane of the text grid.
+template <typename T>
+using CellPlane = std::array<std::array<T, kTextColumns>, kTextRows>;
+template <typename T>
+constexpr CellPlane<T> filledPlane(T value) {
+  CellPlane<T> plane{};
+  for (auto& row : plane) row.fill(value);
+  return plane;
 }
 
 // The text row (0-based) of each pixel row, for cells of a height.
@@ -82,8 +78,10 @@ struct ConsoleState {
   ScreenMode mode = ScreenMode::Ega16;
   int height = 350;                                   // pixel rows of the mode
   uint8_t pixels[kMaxScreenHeight * kScreenWidth]{};  // palette indexes
-  TextCell cells[kTextRows][kTextColumns];            // last character printed per cell
-  std::array<std::array<char, kTextColumns>, kTextRows> rowText = blankRows();  // cells' characters by row
+  // The text grid: the last character printed in each cell and its colours.
+  CellPlane<char> rowText = filledPlane(' ');
+  CellPlane<uint8_t> cellForeground = filledPlane(uint8_t{15});
+  CellPlane<uint8_t> cellBackground = filledPlane(uint8_t{0});
   uint8_t cellPixels[kTextRows][kTextColumns]{};      // CellPixels of each cell
   uint64_t pendingCells[kTextRows][2]{};              // bits of the pending cells of each row
   uint32_t pendingRows = 0;                           // bit r: row r + 1 holds pending cells

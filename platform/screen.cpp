@@ -94,11 +94,10 @@ static const std::array<uint64_t, 256>& spreadBits() {
 
 void renderCell(int row, int column) {
   ConsoleState& c = consoleState();
-  const TextCell& cell = c.cells[row - 1][column - 1];
   const int h = c.height == 350 ? 14 : 8;
-  const uint8_t ch = static_cast<uint8_t>(cell.ch);
-  const uint64_t fg = 0x0101010101010101ull * shownColour(cell.foreground);
-  const uint64_t bg = 0x0101010101010101ull * shownColour(cell.background);
+  const uint8_t ch = static_cast<uint8_t>(c.rowText[row - 1][column - 1]);
+  const uint64_t fg = 0x0101010101010101ull * shownColour(c.cellForeground[row - 1][column - 1]);
+  const uint64_t bg = 0x0101010101010101ull * shownColour(c.cellBackground[row - 1][column - 1]);
   const auto& spread = spreadBits();
   const uint8_t* glyph = (h == 14) ? kFont8x14[ch] : kFont8x8[ch];
   uint8_t* line = &c.pixels[(row - 1) * h * kScreenWidth + (column - 1) * 8];
@@ -323,6 +322,84 @@ static void newLine() {
   if (c.cursorRow < kTextRows) ++c.cursorRow;
 }
 
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+
+// 0x80 in every byte of x that is not zero.
+inline uint64_t nonZeroBytes(uint64_t x) {
+  return (((x & ~(kEachByte * 0x80)) + ~(kEachByte * 0x80)) | x) & (kEachByte * 0x80);
+}
+// The 0x80 marks of eight bytes as eight bits, the first byte lowest.
+inline unsigned byteMarks(uint64_t marks) { return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080ull) >> 56); }
+
+uint64_t load8(const void* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+void store8(void* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// The position of the first CR or LF in text[0..n), or n; eight characters at a time.
+size_t lineEndOrEnd(const char* text, size_t n) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const uint64_t v = load8(text + k);
+    const uint64_t cr = v ^ kEachByte * '\r', lf = v ^ kEachByte * '\n';
+    // A zero byte in either marks a line end in these eight.
+    const uint64_t zero = ((cr - kEachByte) & ~cr) | ((lf - kEachByte) & ~lf);
+    if ((zero & kEachByte * 0x80) != 0) break;
+  }
+  for (; k < n; ++k)
+    if (text[k] == '\r' || text[k] == '\n') return k;
+  return n;
+}
+
+// Prints text[0..n) into columns column..column+n-1 of a row (no line ends in it). A cell that
+// shows exactly its character already stays as it is; the others become pending. Returns the
+// bits of the cells newly pending.
+void printRun(ConsoleState& c, int row, int column, const char* text, int n, uint8_t foreground,
+              uint8_t background, uint64_t pending[2]) {
+  char* const chars = c.rowText[row].data();
+  uint8_t* const fgs = c.cellForeground[row].data();
+  uint8_t* const bgs = c.cellBackground[row].data();
+  uint8_t* const states = c.cellPixels[row];
+  int i = 0;
+  // Eight cells at a time: a byte of `differs` marks a cell whose character, colours or pixels
+  // are not exactly these.
+  for (; i + 8 <= n; i += 8) {
+    const int at = column + i;
+    const uint64_t wanted = load8(text + i), states8 = load8(states + at);
+    const uint64_t differs = nonZeroBytes((load8(chars + at) ^ wanted) | (load8(fgs + at) ^ kEachByte * foreground) |
+                                          (load8(bgs + at) ^ kEachByte * background) | states8);
+    if (differs == 0) continue;
+    store8(chars + at, wanted);
+    store8(fgs + at, kEachByte * foreground);
+    store8(bgs + at, kEachByte * background);
+    const uint64_t changed = (differs >> 7) * 0xFF;
+    store8(states + at, (states8 & ~changed) | (kEachByte * kCellPending & changed));
+    const uint64_t newlyPending = differs & nonZeroBytes(states8 ^ kEachByte * kCellPending);
+    const uint64_t bits = byteMarks(newlyPending);
+    pending[at >> 6] |= bits << (at & 63);
+    if ((at & 63) > 56) pending[1] |= bits >> (64 - (at & 63));
+  }
+  for (; i < n; ++i) {
+    const int at = column + i;
+    const char ch = text[i];
+    const uint8_t state = states[at];
+    if (state == kCellShown && chars[at] == ch && fgs[at] == foreground && bgs[at] == background) continue;
+    chars[at] = ch;
+    fgs[at] = foreground;
+    bgs[at] = background;
+    if (state != kCellPending) {
+      states[at] = kCellPending;
+      pending[at >> 6] |= 1ull << (at & 63);
+    }
+  }
+}
+
+}  // namespace
+
 void printText(std::string_view text) {
   ConsoleState& c = consoleState();
   if (c.mode == ScreenMode::Text) {
@@ -337,37 +414,17 @@ void printText(std::string_view text) {
       ++i;
       continue;
     }
-    // The characters up to the end of the row or a line end, cell by cell.
-    const int row = c.cursorRow - 1;
-    int column = c.cursorColumn - 1;
-    TextCell* const cells = c.cells[row];
-    char* const chars = c.rowText[row].data();
-    uint8_t* const pixels = c.cellPixels[row];
+    // The characters up to the end of the row or a line end.
+    const int row = c.cursorRow - 1, column = c.cursorColumn - 1;
+    const size_t room = std::min(text.size() - i, static_cast<size_t>(kTextColumns - column));
+    const size_t n = lineEndOrEnd(text.data() + i, room);
     uint64_t pending[2] = {0, 0};
-    const char* const from = text.data();
-    const int firstColumn = column;
-    size_t at = i;
-    for (; at < text.size() && column < kTextColumns; ++at, ++column) {
-      const char ch = from[at];
-      if (ch == '\r' || ch == '\n') break;
-      TextCell& cell = cells[column];
-      const uint8_t state = pixels[column];
-      // A cell that shows exactly this already stays as it is.
-      if (state == kCellShown && cell.ch == ch && cell.foreground == foreground &&
-          cell.background == background)
-        continue;
-      cell = TextCell{ch, foreground, background};
-      chars[column] = ch;
-      if (state != kCellPending) {
-        pixels[column] = kCellPending;
-        pending[column >> 6] |= 1ull << (column & 63);
-      }
-    }
-    i = at;
+    printRun(c, row, column, text.data() + i, static_cast<int>(n), foreground, background, pending);
+    i += n;
     // The printed cells are no longer under the lines deferred over them.
-    if (c.rowDeferred[row] != 0 && column > firstColumn) {
+    if (c.rowDeferred[row] != 0) {
       uint64_t printed[2];
-      columnBits(firstColumn, column - 1, printed);
+      columnBits(column, column + static_cast<int>(n) - 1, printed);
       for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
         DeferredLine& d = c.deferred[std::countr_zero(lines)];
         d.cells[row][0] &= ~printed[0];
@@ -380,8 +437,9 @@ void printText(std::string_view text) {
       c.pendingRows |= 1u << row;
       c.dirty = true;
     }
-    if (column == kTextColumns) newLine();  // the last column was printed
-    else c.cursorColumn = column + 1;
+    const int end = column + static_cast<int>(n);
+    if (end == kTextColumns) newLine();  // the last column was printed
+    else c.cursorColumn = end + 1;
   }
 }
 
@@ -393,10 +451,9 @@ void printLine(std::string_view text) {
 void clearScreen() {
   ConsoleState& c = consoleState();
   std::memset(c.pixels, shownColour(c.background), sizeof c.pixels);
-  for (auto& row : c.cells)
-    for (auto& cell : row) cell = TextCell{' ', static_cast<uint8_t>(c.foreground),
-                                           static_cast<uint8_t>(c.background)};
-  c.rowText = blankRows();
+  c.rowText = filledPlane(' ');
+  c.cellForeground = filledPlane(static_cast<uint8_t>(c.foreground));
+  c.cellBackground = filledPlane(static_cast<uint8_t>(c.background));
   // A blank is all background: every cell shows its character.
   std::memset(c.cellPixels, kCellShown, sizeof c.cellPixels);
   std::memset(c.pendingCells, 0, sizeof c.pendingCells);
@@ -415,14 +472,15 @@ void scrollTextRows(int firstRow, int lastRow) {
   drawPendingCells();  // the rows move with their pixels
   const int h = cellHeight();
   for (int row = firstRow; row < lastRow; ++row) {
-    std::memcpy(c.cells[row - 1], c.cells[row], sizeof c.cells[row]);
+    c.cellForeground[row - 1] = c.cellForeground[row];
+    c.cellBackground[row - 1] = c.cellBackground[row];
     std::memcpy(c.cellPixels[row - 1], c.cellPixels[row], sizeof c.cellPixels[row]);
     c.rowText[row - 1] = c.rowText[row];
     std::memcpy(&c.pixels[(row - 1) * h * kScreenWidth], &c.pixels[row * h * kScreenWidth],
                 static_cast<size_t>(h) * kScreenWidth);
   }
-  for (auto& cell : c.cells[lastRow - 1])
-    cell = TextCell{' ', static_cast<uint8_t>(c.foreground), static_cast<uint8_t>(c.background)};
+  c.cellForeground[lastRow - 1].fill(static_cast<uint8_t>(c.foreground));
+  c.cellBackground[lastRow - 1].fill(static_cast<uint8_t>(c.background));
   std::memset(c.cellPixels[lastRow - 1], kCellShown, sizeof c.cellPixels[lastRow - 1]);
   c.rowText[lastRow - 1].fill(' ');
   std::memset(&c.pixels[(lastRow - 1) * h * kScreenWidth], shownColour(c.background),

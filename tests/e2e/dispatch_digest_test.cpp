@@ -44,8 +44,9 @@ uint64_t pixelDigest(uint64_t digest) {
 uint64_t gridDigest(uint64_t digest) {
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
-      const TextCell& cell = consoleState().cells[row - 1][column - 1];
-      const uint8_t bytes[3] = {static_cast<uint8_t>(cell.ch), cell.foreground, cell.background};
+      const ConsoleState& c = consoleState();
+      const uint8_t bytes[3] = {static_cast<uint8_t>(c.rowText[row - 1][column - 1]),
+                                c.cellForeground[row - 1][column - 1], c.cellBackground[row - 1][column - 1]};
       digest = digestBytes(digest, bytes, sizeof bytes);
     }
   }
