@@ -103,6 +103,21 @@ static bool clipLine(double& x1, double& y1, double& x2, double& y2) {
   return true;
 }
 
+// A solid horizontal or vertical line, cut at the screen edge: drawn as spans, and over text not
+// drawn yet it waits for it (boxes, frames, row rules).
+static void solidStraightLine(int x1, int y1, int x2, int y2, int colour) {
+  const int height = consoleState().height;
+  if (y1 == y2) {
+    if (y1 < 0 || y1 >= height) return;
+    const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    if (left <= right) drawStraightLine(left, y1, right, y1, paintColour(colour), true);
+    return;
+  }
+  if (x1 < 0 || x1 >= kScreenWidth) return;
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height - 1);
+  if (top <= bottom) drawStraightLine(x1, top, x1, bottom, paintColour(colour), true);
+}
+
 void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint16_t style) {
   if (shape == LineShape::FilledBox) {
     const ConsoleState& c = consoleState();
@@ -112,6 +127,14 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint1
     for (int y = top; y <= bottom; ++y) drawStraightLine(left, y, right, y, paintColour(colour), false);
     return;
   }
+  if (shape == LineShape::Box && style == 0xFFFF) {
+    // The four edges in the order of the lines below, each a straight line.
+    solidStraightLine(x1, y1, x2, y1, colour);
+    solidStraightLine(x2, y1, x2, y2, colour);
+    solidStraightLine(x2, y2, x1, y2, colour);
+    solidStraightLine(x1, y2, x1, y1, colour);
+    return;
+  }
   if (shape == LineShape::Box) {
     drawLine(x1, y1, x2, y1, colour, LineShape::Line, style);
     drawLine(x2, y1, x2, y2, colour, LineShape::Line, style);
@@ -119,22 +142,8 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint1
     drawLine(x1, y2, x1, y1, colour, LineShape::Line, style);
     return;
   }
-  // Solid horizontal and vertical lines (boxes, frames, row rules) are drawn as spans, and over
-  // text not drawn yet they wait for it.
-  if (y1 == y2 && style == 0xFFFF) {
-    const ConsoleState& c = consoleState();
-    if (y1 < 0 || y1 >= c.height) return;
-    const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
-    if (left > right) return;
-    drawStraightLine(left, y1, right, y1, paintColour(colour), true);
-    return;
-  }
-  if (x1 == x2 && style == 0xFFFF) {
-    const ConsoleState& c = consoleState();
-    if (x1 < 0 || x1 >= kScreenWidth) return;
-    const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), c.height - 1);
-    if (top > bottom) return;
-    drawStraightLine(x1, top, x1, bottom, paintColour(colour), true);
+  if ((y1 == y2 || x1 == x2) && style == 0xFFFF) {
+    solidStraightLine(x1, y1, x2, y2, colour);
     return;
   }
   // A line with both ends on or beside the screen needs no cutting.

@@ -155,13 +155,14 @@ int deferredLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t colour
   const uint64_t key = static_cast<uint64_t>(x1) | static_cast<uint64_t>(y1) << 10 |
                        static_cast<uint64_t>(x2) << 20 | static_cast<uint64_t>(y2) << 30 |
                        static_cast<uint64_t>(colour) << 40;
-  // A box's edges come again and again: the last line found is tried first.
-  if (c.deferredHint < c.deferredCount && c.deferred[c.deferredHint].key == key) return c.deferredHint;
-  for (int k = 0; k < c.deferredCount; ++k) {
-    if (c.deferred[k].key == key) {
-      c.deferredHint = k;
-      return k;
-    }
+  // A box's edges come again and again in the same order: the line after the one found last is
+  // tried first.
+  int k = c.deferredHint < c.deferredCount && c.deferred[c.deferredHint].key == key ? c.deferredHint : -1;
+  for (int i = 0; k < 0 && i < c.deferredCount; ++i)
+    if (c.deferred[i].key == key) k = i;
+  if (k >= 0) {
+    c.deferredHint = k + 1;
+    return k;
   }
   if (c.deferredCount == kDeferredLines) {
     int oldest = 0;
@@ -177,7 +178,7 @@ int deferredLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t colour
   d.y2 = y2;
   d.colour = colour;
   d.key = key;
-  c.deferredHint = c.deferredCount;
+  c.deferredHint = c.deferredCount + 1;
   return c.deferredCount++;
 }
 
@@ -254,62 +255,77 @@ void drawPendingCells() {
   std::memset(c.rowDeferred, 0, sizeof c.rowDeferred);
 }
 
+namespace {
+
+// A straight line being drawn, and the deferred line it became (found at the first pending cell).
+struct StraightLine {
+  int x1, y1, x2, y2;
+  uint8_t colour;
+  bool defer;
+  int line = -1;
+};
+
+// One text row's part of a straight line: columns first..last, pixel rows top..bottom, pixels
+// left..right across.
+void straightLineInRow(ConsoleState& c, StraightLine& s, int row, int first, int last, int top,
+                       int bottom, int left, int right) {
+  uint64_t cells[2];
+  columnBits(first, last, cells);
+  uint64_t pending0 = cells[0] & c.pendingCells[row][0], pending1 = cells[1] & c.pendingCells[row][1];
+  if ((pending0 | pending1) != 0) {
+    if (s.defer) {
+      if (s.line < 0) {
+        // Finding a place for the line may have drawn cells of this row.
+        s.line = deferredLine(c, s.x1, s.y1, s.x2, s.y2, s.colour);
+        pending0 = cells[0] & c.pendingCells[row][0];
+        pending1 = cells[1] & c.pendingCells[row][1];
+      }
+      // Over pending cells the line waits for their characters.
+      DeferredLine& d = c.deferred[s.line];
+      d.cells[row][0] |= pending0;
+      d.cells[row][1] |= pending1;
+      d.drawnAt[row] = d.lastDrawn = ++c.stamp;
+      d.rows |= 1u << row;
+      c.rowDeferred[row] |= 1u << s.line;
+      cells[0] &= ~pending0;
+      cells[1] &= ~pending1;
+    } else {
+      const uint64_t pending[2] = {pending0, pending1};
+      for (int half = 0; half < 2; ++half)
+        for (uint64_t bits = pending[half]; bits != 0; bits &= bits - 1) {
+          const int column = half * 64 + std::countr_zero(bits);
+          if (cellPending(c, row, column)) drawPendingCell(row, column);
+        }
+    }
+  }
+  for (int half = 0; half < 2; ++half) {
+    for (uint64_t bits = cells[half]; bits != 0; bits &= bits - 1) {
+      const int column = half * 64 + std::countr_zero(bits);
+      const int from = std::max(left, column * 8), to = std::min(right, column * 8 + 7);
+      bool changed = false;
+      for (int y = top; y <= bottom; ++y) changed |= paintSpan(c, y, from, to, s.colour);
+      if (changed) {
+        c.cellPixels[row][column] = kCellDrawnOver;
+        c.dirty = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void drawStraightLine(int x1, int y1, int x2, int y2, uint8_t colour, bool defer) {
   ConsoleState& c = consoleState();
-  const int h = c.height == 350 ? 14 : 8;
-  int line = -1;  // the deferred line, found at the first pending cell
-  // One text row's part of the line: columns first..last, pixel rows top..bottom.
-  auto rowPart = [&](int row, int first, int last, int top, int bottom, int left, int right) {
-    uint64_t cells[2], pending[2];
-    columnBits(first, last, cells);
-    pending[0] = cells[0] & c.pendingCells[row][0];
-    pending[1] = cells[1] & c.pendingCells[row][1];
-    if ((pending[0] | pending[1]) != 0) {
-      if (defer && line < 0) {
-        // Finding a place for the line may have drawn cells of this row.
-        line = deferredLine(c, x1, y1, x2, y2, colour);
-        pending[0] = cells[0] & c.pendingCells[row][0];
-        pending[1] = cells[1] & c.pendingCells[row][1];
-      }
-      if (defer) {
-        // Over pending cells the line waits for their characters.
-        DeferredLine& d = c.deferred[line];
-        d.cells[row][0] |= pending[0];
-        d.cells[row][1] |= pending[1];
-        d.drawnAt[row] = d.lastDrawn = ++c.stamp;
-        d.rows |= 1u << row;
-        c.rowDeferred[row] |= 1u << line;
-        cells[0] &= ~pending[0];
-        cells[1] &= ~pending[1];
-      } else {
-        for (int half = 0; half < 2; ++half)
-          for (uint64_t bits = pending[half]; bits != 0; bits &= bits - 1) {
-            const int column = half * 64 + std::countr_zero(bits);
-            if (cellPending(c, row, column)) drawPendingCell(row, column);
-          }
-      }
-    }
-    for (int half = 0; half < 2; ++half) {
-      for (uint64_t bits = cells[half]; bits != 0; bits &= bits - 1) {
-        const int column = half * 64 + std::countr_zero(bits);
-        const int from = std::max(left, column * 8), to = std::min(right, column * 8 + 7);
-        bool changed = false;
-        for (int y = top; y <= bottom; ++y) changed |= paintSpan(c, y, from, to, colour);
-        if (changed) {
-          c.cellPixels[row][column] = kCellDrawnOver;
-          c.dirty = true;
-        }
-      }
-    }
-  };
+  StraightLine s{x1, y1, x2, y2, colour, defer};
   if (y1 == y2) {
-    rowPart(c.rowOfPixel[y1], x1 >> 3, x2 >> 3, y1, y1, x1, x2);
+    straightLineInRow(c, s, c.rowOfPixel[y1], x1 >> 3, x2 >> 3, y1, y1, x1, x2);
     return;
   }
+  const int h = c.height == 350 ? 14 : 8;
   for (int top = y1; top <= y2;) {
     const int row = c.rowOfPixel[top];
     const int bottom = std::min(y2, row * h + h - 1);
-    rowPart(row, x1 >> 3, x1 >> 3, top, bottom, x1, x1);
+    straightLineInRow(c, s, row, x1 >> 3, x1 >> 3, top, bottom, x1, x1);
     top = bottom + 1;
   }
 }
