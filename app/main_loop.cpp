@@ -170,6 +170,6 @@ void mainLoop() {
   for (;;) {
     serveStopRequest();  // a stop signal ends the run even while every pass finds work
     mainLoopPass();
-    if (!passHasWork()) waitFor(secondsToNextTimer(), passHasWork);
+    if (!passHasWork()) waitForWork(secondsToNextTimer(), passHasWork);
   }
 }

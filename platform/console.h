@@ -183,9 +183,13 @@ double monotonicSeconds();
 // Waits until the clock passes start + seconds; a clock found below start (midnight) moves start.
 void waitSeconds(float seconds);
 // The one way to wait: returns when ready() holds (true) or after at most `seconds` (false). The
-// window backend polls the serial ports and window events; the headless one takes script steps and
-// advances the virtual clock. Keep `seconds` small (the main loop uses at most 0.05 s).
+// window backend sleeps until a port byte, a window event, a key or a timer; the headless one
+// takes script steps and advances the virtual clock.
 bool waitFor(double seconds, const std::function<bool()>& ready);
+// The main loop's wait between passes: waitFor, except that a port whose bytes wake it may send
+// on for a few hundredths of a second first, so a busy channel is handled a batch of lines per
+// pass (the waits of command exchanges keep answering at once).
+bool waitForWork(double seconds, const std::function<bool()>& ready);
 // Descriptors the window backend's waitFor polls for input (the serial ports register theirs).
 void watchDescriptor(int fd, bool watch);
 

@@ -89,11 +89,13 @@ struct ConsoleState {
   DeferredLine deferred[kDeferredLines];              // lines over pending cells, 0..deferredCount-1
   int deferredCount = 0;
   int deferredHint = 0;                               // the deferred line found last
+  std::array<uint64_t, 256> linesSeen{};              // keys + 1 of lines drawn lately over pending cells
   uint32_t rowDeferred[kTextRows]{};                  // bit k: deferred line k lies over the row
   std::array<uint8_t, kMaxScreenHeight> rowOfPixel = rowsOfPixels(14);  // text row (0-based) of each pixel row
   int cursorRow = 1, cursorColumn = 1;                // 1-based
   int foreground = 15, background = 0;
   bool dirty = true;  // the window needs a new frame
+  uint32_t changedRows = ~0u;  // bit r: pixels of text row r + 1 changed since the last frame
   uint8_t palette[16][3]{};  // RGB shown for each index; the standard palette after a reset
   bool paletteChanged = false;  // an index is shown in another colour than the standard one
 
@@ -111,6 +113,7 @@ struct ConsoleState {
 
   // descriptors polled by the window backend
   std::vector<int> watched;
+  bool batchPorts = false;  // the wait lets a port send on before it returns (waitForWork)
 };
 
 // Sound queued beyond this is dropped (both backends).
@@ -139,10 +142,21 @@ inline void preparePixel(ConsoleState& c, int x, int y) {
   const int row = c.rowOfPixel[y], column = x >> 3;
   if (c.cellPixels[row][column] == kCellPending) drawPendingCell(row, column);
 }
+// Pixels of text row `row` (0-based) changed: the next frame shows that row again.
+inline void rowChanged(ConsoleState& c, int row) {
+  c.changedRows |= 1u << row;
+  c.dirty = true;
+}
+// Every pixel may have changed (a cleared screen, another palette, a window shown again).
+inline void screenChanged(ConsoleState& c) {
+  c.changedRows = ~0u;
+  c.dirty = true;
+}
 // After pixel (x, y) was changed by a graphics operation.
 inline void pixelDrawnOver(ConsoleState& c, int x, int y) {
-  c.cellPixels[c.rowOfPixel[y]][x >> 3] = kCellDrawnOver;
-  c.dirty = true;
+  const int row = c.rowOfPixel[y];
+  c.cellPixels[row][x >> 3] = kCellDrawnOver;
+  rowChanged(c, row);
 }
 // A solid horizontal (y1 == y2) or vertical (x1 == x2) line, clipped to the screen, drawn the
 // way the grid lets it: over pending cells it is deferred (defer true) or the cells are drawn

@@ -14,15 +14,23 @@ static uint8_t paintColour(int colour) {
   return static_cast<uint8_t>(colour);
 }
 
+// One pixel of a figure known to lie on the screen; true when it changed (the caller then marks
+// the screen dirty).
+static inline bool paintPixel(ConsoleState& c, int x, int y, uint8_t value) {
+  const int row = c.rowOfPixel[y];
+  uint8_t& cell = c.cellPixels[row][x >> 3];
+  if (cell == kCellPending) drawPendingCell(row, x >> 3);
+  uint8_t& pixel = c.pixels[y * kScreenWidth + x];
+  if (pixel == value) return false;
+  pixel = value;
+  cell = kCellDrawnOver;
+  c.changedRows |= 1u << row;
+  return true;
+}
 void setPoint(int x, int y, int colour) {
   ConsoleState& c = consoleState();
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= c.height) return;
-  preparePixel(c, x, y);
-  uint8_t& pixel = c.pixels[y * kScreenWidth + x];
-  const uint8_t value = paintColour(colour);
-  if (pixel == value) return;
-  pixel = value;
-  pixelDrawnOver(c, x, y);
+  if (paintPixel(c, x, y, paintColour(colour))) c.dirty = true;
 }
 
 int getPoint(int x, int y) {
@@ -30,15 +38,6 @@ int getPoint(int x, int y) {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= c.height) return -1;
   preparePixel(c, x, y);
   return c.pixels[y * kScreenWidth + x];
-}
-
-// One pixel of a figure known to lie on the screen.
-static void paintPixel(ConsoleState& c, int x, int y, uint8_t value) {
-  preparePixel(c, x, y);
-  uint8_t& pixel = c.pixels[y * kScreenWidth + x];
-  if (pixel == value) return;
-  pixel = value;
-  pixelDrawnOver(c, x, y);
 }
 
 // Bresenham from (x1, y1) to (x2, y2), each point handed to plot(x, y, step). Far outside the
@@ -66,11 +65,25 @@ static void walkLine(int x1, int y1, int x2, int y2, Plot plot) {
   }
 }
 
-// The style mask's bit 15 is the first pixel and the pattern repeats every 16 pixels.
+// The style mask's bit 15 is the first pixel and the pattern repeats every 16 pixels; points off
+// the screen are skipped.
 static void plainLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
-  walkLine(x1, y1, x2, y2, [&](int x, int y, int step) {
-    if (style & (0x8000 >> (step & 15))) setPoint(x, y, colour);
-  });
+  ConsoleState& c = consoleState();
+  const uint8_t value = paintColour(colour);
+  const int height = c.height;
+  bool changed = false;
+  const bool onScreen = std::min(x1, x2) >= 0 && std::max(x1, x2) < kScreenWidth &&
+                        std::min(y1, y2) >= 0 && std::max(y1, y2) < height;
+  if (onScreen && style == 0xFFFF) {
+    // The common line of a map: every point on the screen.
+    walkLine(x1, y1, x2, y2, [&](int x, int y, int) { changed |= paintPixel(c, x, y, value); });
+  } else {
+    walkLine(x1, y1, x2, y2, [&](int x, int y, int step) {
+      if ((style & (0x8000 >> (step & 15))) && x >= 0 && y >= 0 && x < kScreenWidth && y < height)
+        changed |= paintPixel(c, x, y, value);
+    });
+  }
+  if (changed) c.dirty = true;
 }
 
 // Cuts a line to a rectangle a little larger than the screen (Liang-Barsky), so huge map coordinates
@@ -254,7 +267,9 @@ void drawCircle(int x, int y, int radius, int colour, double startAngle, double 
   if (x + o.left >= 0 && x + o.right < kScreenWidth && y + o.top >= 0 && y + o.bottom < c.height) {
     // On the screen the outline is its pixels.
     const uint8_t value = paintColour(colour);
-    for (const auto& [dx, dy] : o.pixels) paintPixel(c, x + dx, y + dy, value);
+    bool changed = false;
+    for (const auto& [dx, dy] : o.pixels) changed |= paintPixel(c, x + dx, y + dy, value);
+    if (changed) c.dirty = true;
   } else {
     // At the edge the lines are cut to the screen as every line is.
     const auto& points = o.points;
@@ -277,12 +292,16 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
   ConsoleState& c = consoleState();
   const uint8_t fill = paintColour(fillColour), border = paintColour(borderColour);
   auto open = [&](int px, int py) {
-    preparePixel(c, px, py);
+    // Text not drawn yet is drawn before its pixels are looked at.
+    if (c.pendingRows & (1u << c.rowOfPixel[py])) preparePixel(c, px, py);
     const uint8_t v = c.pixels[py * kScreenWidth + px];
     return v != border && v != fill;
   };
   if (getPoint(x, y) < 0 || !open(x, y)) return;
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  // The spans still to look at; the buffer stays from fill to fill.
+  static std::vector<std::pair<int, int>> stack;
+  stack.clear();
+  stack.emplace_back(x, y);
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
     stack.pop_back();
@@ -293,6 +312,7 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
     for (int px = left; px <= right; ++px) c.pixels[sy * kScreenWidth + px] = fill;
     for (int column = left >> 3; column <= right >> 3; ++column)
       c.cellPixels[c.rowOfPixel[sy]][column] = kCellDrawnOver;
+    rowChanged(c, c.rowOfPixel[sy]);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= c.height) continue;
       bool inRun = false;

@@ -26,13 +26,13 @@ void setPaletteColour(int index, uint8_t r, uint8_t g, uint8_t b) {
   c.palette[i][1] = g;
   c.palette[i][2] = b;
   c.paletteChanged = true;
-  c.dirty = true;
+  screenChanged(c);
 }
 
 void resetPalette() {
   ConsoleState& c = consoleState();
   c.paletteChanged = false;
-  c.dirty = true;
+  screenChanged(c);
 }
 
 const uint8_t* shownPaletteColour(int index) {
@@ -106,7 +106,7 @@ void renderCell(int row, int column) {
     const uint64_t pixels = (fg & mask) | (bg & ~mask);
     std::memcpy(line, &pixels, 8);
   }
-  c.dirty = true;
+  rowChanged(c, row - 1);
 }
 
 // ---- pending cells and deferred lines ----
@@ -149,8 +149,10 @@ void retireDeferredLine(ConsoleState& c, int k) {
   c.deferredCount = last;
 }
 
-// The deferred line of this position and colour, made when new. A full table first gives up the
-// line drawn least recently, drawing the cells under it.
+// The deferred line of this position and colour, made when new; -1 for a line not drawn before,
+// which is not worth keeping (only lines drawn again and again, such as a box a screen redraws
+// after every packet, are). A full table first gives up the line drawn least recently, drawing
+// the cells under it.
 int deferredLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t colour) {
   const uint64_t key = static_cast<uint64_t>(x1) | static_cast<uint64_t>(y1) << 10 |
                        static_cast<uint64_t>(x2) << 20 | static_cast<uint64_t>(y2) << 30 |
@@ -163,6 +165,12 @@ int deferredLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t colour
   if (k >= 0) {
     c.deferredHint = k + 1;
     return k;
+  }
+  // Lines met lately, one slot per hash of the key (a line meeting another's slot takes it).
+  uint64_t& seen = c.linesSeen[(key * 0x9E3779B97F4A7C15ull) >> 56];
+  if (seen != key + 1) {
+    seen = key + 1;  // 0 stands for an empty slot
+    return -1;
   }
   if (c.deferredCount == kDeferredLines) {
     int oldest = 0;
@@ -257,12 +265,14 @@ void drawPendingCells() {
 
 namespace {
 
-// A straight line being drawn, and the deferred line it became (found at the first pending cell).
+// A straight line being drawn, and the deferred line it became (found at the first pending cell;
+// -1 when it is drawn at once).
+constexpr int kLineUnknown = -2;
 struct StraightLine {
   int x1, y1, x2, y2;
   uint8_t colour;
   bool defer;
-  int line = -1;
+  int line = kLineUnknown;
 };
 
 // One text row's part of a straight line: columns first..last, pixel rows top..bottom, pixels
@@ -274,12 +284,14 @@ void straightLineInRow(ConsoleState& c, StraightLine& s, int row, int first, int
   uint64_t pending0 = cells[0] & c.pendingCells[row][0], pending1 = cells[1] & c.pendingCells[row][1];
   if ((pending0 | pending1) != 0) {
     if (s.defer) {
-      if (s.line < 0) {
+      if (s.line == kLineUnknown) {
         // Finding a place for the line may have drawn cells of this row.
         s.line = deferredLine(c, s.x1, s.y1, s.x2, s.y2, s.colour);
         pending0 = cells[0] & c.pendingCells[row][0];
         pending1 = cells[1] & c.pendingCells[row][1];
       }
+    }
+    if (s.defer && s.line >= 0) {
       // Over pending cells the line waits for their characters.
       DeferredLine& d = c.deferred[s.line];
       d.cells[row][0] |= pending0;
@@ -306,7 +318,7 @@ void straightLineInRow(ConsoleState& c, StraightLine& s, int row, int first, int
       for (int y = top; y <= bottom; ++y) changed |= paintSpan(c, y, from, to, s.colour);
       if (changed) {
         c.cellPixels[row][column] = kCellDrawnOver;
-        c.dirty = true;
+        rowChanged(c, row);
       }
     }
   }
@@ -477,7 +489,7 @@ void clearScreen() {
   c.deferredCount = 0;
   std::memset(c.rowDeferred, 0, sizeof c.rowDeferred);
   c.cursorRow = c.cursorColumn = 1;
-  c.dirty = true;
+  screenChanged(c);
 }
 
 void scrollTextRows(int firstRow, int lastRow) {
@@ -501,7 +513,7 @@ void scrollTextRows(int firstRow, int lastRow) {
   c.rowText[lastRow - 1].fill(' ');
   std::memset(&c.pixels[(lastRow - 1) * h * kScreenWidth], shownColour(c.background),
               static_cast<size_t>(h) * kScreenWidth);
-  c.dirty = true;
+  for (int row = firstRow; row <= lastRow; ++row) rowChanged(c, row - 1);
 }
 
 const uint8_t* framebuffer() {
