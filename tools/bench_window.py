@@ -111,7 +111,9 @@ def tcp(vexa, traffic, rate, seconds):
     threading.Thread(target=feed, daemon=True).start()
     station = tempfile.mkdtemp(prefix="vexa-bench-")
     try:
+        # The demo station as it stands after its first start: with the default maps in place.
         shutil.copytree(os.path.join(ROOT, "data", "demo"), station, dirs_exist_ok=True)
+        shutil.copytree(os.path.join(ROOT, "data", "maps"), station, dirs_exist_ok=True)
         process = subprocess.Popen([vexa, "--dir", station, "--tnc", "tcp:127.0.0.1:%d" % port],
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)

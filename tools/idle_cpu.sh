@@ -7,8 +7,8 @@
 #                     [--rss] [-- more program arguments]
 #
 # The program runs as `PATH --dir DIR ...`, DIR a fresh station directory holding FILE (copied as
-# CFIG62.VEX) when one is given, or the demo station's files (its simulated TNC playing the demo
-# traffic) with --demo. PATH defaults to $VEXA, else build/vexa beside this folder. The spell is
+# CFIG62.VEX) when one is given, or the demo station's files and the default maps (its simulated
+# TNC playing the demo traffic) with --demo. PATH defaults to $VEXA, else build/vexa beside this folder. The spell is
 # 10 s and the limit 1 % unless given; --rss also prints the program's peak memory (VmHWM).
 set -u
 
@@ -47,7 +47,8 @@ fi
 dir=$(mktemp -d /tmp/vexa_idle.XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 [ -n "$config" ] && cp "$config" "$dir/CFIG62.VEX"
-[ -n "$demo" ] && cp -r "$root/data/demo/." "$dir/"
+# The demo station as it stands after its first start: with the default maps in place.
+[ -n "$demo" ] && cp -r "$root/data/demo/." "$root/data/maps/." "$dir/"
 
 "$binary" --dir "$dir" "${extra[@]}" </dev/null >"$dir/log" 2>&1 &
 pid=$!
