@@ -59,7 +59,10 @@ inline std::string latestTextTrimmed(const Record120& r) {
 }
 inline void setLatestText(Record120& r, std::string_view text) { setField(r, 18, 120, text); }
 // Whether the text is still the creation mark "NEW".
-inline bool latestIsNew(const Record120& r) { return latestTextTrimmed(r) == kNewStationText; }
+inline bool latestIsNew(const Record120& r) {
+  const std::string_view text = latestText(r);
+  return text.substr(0, trimmedLength(text)) == kNewStationText;
+}
 // key + receive stamp + text, cut or padded to 120 columns.
 inline Record120 makeListRecord(std::string_view key, std::string_view receiveStamp,
                                 std::string_view text) {
