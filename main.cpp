@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/demo.h"
+#include "app/dispatch_bench.h"
 #include "app/startup.h"
 #include "base/app_state.h"
 #include "platform/console.h"
@@ -40,6 +41,13 @@ static const char kUsage[] =
     "  --serve-token FILE  the token the browsers need, from FILE, which only its owner may\n"
     "                  read (default: a new one at each start)\n"
     "  --demo          the demo station: its own directory and the simulated TNC\n"
+    "  --bench-dispatch FILE\n"
+    "                  time the dispatcher on the monitor lines of FILE (headless, in a scratch\n"
+    "                  station directory) and print lines per second and the peak memory\n"
+    "  --screen MAP|OTHER\n"
+    "                  the screen the benchmark runs on (default MAP)\n"
+    "  --all-destinations\n"
+    "                  the benchmark accepts packets to every destination (beacons not shown)\n"
     "  --help          this text\n";
 
 int main(int argc, char** argv) {
@@ -49,6 +57,8 @@ int main(int argc, char** argv) {
   bool service = false;  // headless on the real clock with no script: a station run by systemd
   std::string serveAt;    // --serve: where browsers reach the screen; "" = not served
   std::string tokenFile;  // --serve-token
+  DispatchBenchOptions bench;
+  bool benchScreenGiven = false;
   auto needValue = [&](int& i) -> const char* {
     if (i + 1 >= argc) {
       std::fprintf(stderr, "vexa: %s needs a value\n%s", argv[i], kUsage);
@@ -95,6 +105,19 @@ int main(int argc, char** argv) {
       tokenFile = needValue(i);
     } else if (arg == "--service") {
       service = options.headless = options.realtime = true;
+    } else if (arg == "--bench-dispatch") {
+      bench.file = needValue(i);
+    } else if (arg == "--screen") {
+      const std::string screen = needValue(i);
+      if (screen != "MAP" && screen != "OTHER") {
+        std::fprintf(stderr, "vexa: --screen takes MAP or OTHER\n");
+        return 2;
+      }
+      bench.mapScreen = screen == "MAP";
+      benchScreenGiven = true;
+    } else if (arg == "--all-destinations") {
+      bench.everyDestination = true;
+      benchScreenGiven = true;
     } else if (!arg.empty() && arg[0] == '/') {
       commandLine += " " + arg;
     } else {
@@ -112,6 +135,18 @@ int main(int argc, char** argv) {
   if (!serveAt.empty() && options.headless && !options.realtime) {
     std::fprintf(stderr, "vexa: --serve needs the real clock: a script run with it takes --realtime\n");
     return 2;
+  }
+  if (benchScreenGiven && bench.file.empty()) {
+    std::fprintf(stderr, "vexa: --screen and --all-destinations belong to --bench-dispatch\n");
+    return 2;
+  }
+  if (!bench.file.empty()) {
+    PlatformOptions headless;
+    headless.headless = true;
+    if (!startPlatform(headless)) return 1;
+    const int status = runDispatchBench(bench);
+    stopPlatform();
+    return status;
   }
   if (options.headless && options.scriptPath.empty() && !service) {
     std::fprintf(stderr, "vexa: --headless needs --script FILE\n");

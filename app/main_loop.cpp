@@ -94,7 +94,7 @@ void housekeepingPass() {
 
   // Hourly tick: row 0 of the heard log holds the hour at which each column began.
   const int hour = static_cast<int>(clockSeconds() / 3600) % 24;
-  if (hour != app.heardLog[app.heardHour][0]) {
+  if (hour != heardHourLabel(app.heardHour)) {
     advanceHeardHour();
     mailTimeTick();
     cancelOldBeamHeading();
@@ -168,6 +168,6 @@ void mainLoop() {
   for (;;) {
     serveStopRequest();  // a stop signal ends the run even while every pass finds work
     mainLoopPass();
-    if (!passHasWork()) waitFor(secondsToNextTimer(), passHasWork);
+    if (!passHasWork()) waitForWork(secondsToNextTimer(), passHasWork);
   }
 }

@@ -50,6 +50,13 @@ using Record64 = FixedText<64>;
 using Record24 = FixedText<24>;
 using Record16 = FixedText<16>;
 
+// The heard log: packets heard per LATEST station (rows 0..79) per hour column (0..25), held at
+// 99; row 0 holds the hour of day at which each column began. A station's columns lie together, so
+// a station moves with one block; read and written through the accessors of base/records.h.
+struct HeardLog {
+  std::array<std::array<int16_t, kHeardHours>, kHeardRows> rows{};  // [station][hour]
+};
+
 // Centre latitude (north +), centre longitude (west +) in degrees, and range: the statute miles that
 // 200 pixels stand for, a power of two from 0.125 to 8192.
 struct MapView {
@@ -304,7 +311,7 @@ struct AppState {
   std::array<Record80, kListSlots> plist;           // P-list; entry 0 = own position record
   int plistCount = 0;                               // entries in use 1..plistCount
   std::array<Record80, kListSlots> rawHeaders;      // header of each LATEST station (DX mode: the DX mail list)
-  std::array<std::array<int16_t, kHeardRows>, kHeardHours> heardLog{};  // [hour][station], held at 99
+  HeardLog heardLog;                                // packets per station per hour, held at 99
   int heardHour = 0;                                // current heard-log hour column
   std::array<float, kListSlots> specialMark{};      // per P-list entry: special display mark
   std::array<float, kObjectSlots> nextSendTime{};   // own objects: clock s of the next send

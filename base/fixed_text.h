@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "base/text.h"
 
 template <int N>
 struct FixedText {
@@ -23,11 +27,8 @@ struct FixedText {
   std::string_view view() const { return std::string_view(chars.data(), N); }
   std::string str() const { return std::string(view()); }
   // The record without trailing spaces (how files store it).
-  std::string trimmed() const {
-    std::string_view v = view();
-    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-    return std::string(v);
-  }
+  std::string trimmed() const { return std::string(trimmedView()); }
+  std::string_view trimmedView() const { return view().substr(0, trimmedLength(view())); }
   bool operator==(const FixedText&) const = default;
 };
 
@@ -49,21 +50,25 @@ char colChar(const FixedText<N>& r, int column) {
 // Writes text from column `from` on, cut at the end of the record.
 template <int N>
 void setCol(FixedText<N>& r, int from, std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int column = from + static_cast<int>(i);
-    if (column < 1) continue;
-    if (column > N) break;
-    r.chars[column - 1] = text[i];
-  }
+  // Characters that would land before column 1 are dropped.
+  const long skip = std::max(1L - from, 0L);
+  if (skip >= static_cast<long>(text.size()) || from + skip > N) return;
+  const size_t count = std::min<size_t>(text.size() - static_cast<size_t>(skip),
+                                        static_cast<size_t>(N - (from + skip) + 1));
+  if (count > 0) std::memcpy(r.chars.data() + (from + skip - 1), text.data() + skip, count);
 }
 
 // Writes text into columns from..to exactly: padded with spaces or cut to the field.
 template <int N>
 void setField(FixedText<N>& r, int from, int to, std::string_view text) {
-  for (int column = from; column <= to; ++column) {
-    const size_t i = static_cast<size_t>(column - from);
-    if (column >= 1 && column <= N) r.chars[column - 1] = i < text.size() ? text[i] : ' ';
-  }
+  const int first = std::max(from, 1), last = std::min(to, N);
+  if (last < first) return;
+  // Column c takes character c - from of the text, a space past its end.
+  const size_t skip = static_cast<size_t>(first - from);
+  const size_t width = static_cast<size_t>(last - first + 1);
+  const size_t count = text.size() > skip ? std::min(text.size() - skip, width) : 0;
+  if (count > 0) std::memcpy(r.chars.data() + first - 1, text.data() + skip, count);
+  std::memset(r.chars.data() + first - 1 + count, ' ', width - count);
 }
 
 using Record120 = FixedText<120>;

@@ -19,3 +19,16 @@ struct MonitorLine {
   char tenthChar = ' ';     // information character 10
   int headerEnd = 0;        // the report decoders' end of header (colonPos, or before an embedded "!")
 };
+
+// Makes the line empty for the next one, every field as a fresh MonitorLine has it; the texts keep
+// their buffers, so a line needs no new memory once they have grown.
+inline void resetMonitorLine(MonitorLine& m) {
+  std::string line = std::move(m.line), path = std::move(m.pathText), info = std::move(m.infoText);
+  m = MonitorLine{};
+  line.clear();
+  path.clear();
+  info.clear();
+  m.line = std::move(line);
+  m.pathText = std::move(path);
+  m.infoText = std::move(info);
+}

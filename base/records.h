@@ -59,7 +59,10 @@ inline std::string latestTextTrimmed(const Record120& r) {
 }
 inline void setLatestText(Record120& r, std::string_view text) { setField(r, 18, 120, text); }
 // Whether the text is still the creation mark "NEW".
-inline bool latestIsNew(const Record120& r) { return latestTextTrimmed(r) == kNewStationText; }
+inline bool latestIsNew(const Record120& r) {
+  const std::string_view text = latestText(r);
+  return text.substr(0, trimmedLength(text)) == kNewStationText;
+}
 // key + receive stamp + text, cut or padded to 120 columns.
 inline Record120 makeListRecord(std::string_view key, std::string_view receiveStamp,
                                 std::string_view text) {
@@ -144,13 +147,14 @@ inline Record80 makeNewPosit(std::string_view key, std::string_view receiveStamp
   return r;
 }
 
-// ---- heard log: app.heardLog[hour][station], held at 99; row 0 holds each column's hour ----
+// ---- heard log: packets per station per hour column, held at 99; row 0 holds each column's hour ----
 
 constexpr int kHeardCountLimit = 99;
 
-inline int heardCount(int station, int hour) { return app.heardLog[hour][station]; }
+inline int heardCount(int station, int hour) { return app.heardLog.rows[station][hour]; }
 inline void setHeardCount(int station, int hour, int count) {
-  app.heardLog[hour][station] = static_cast<int16_t>(count);
+  app.heardLog.rows[station][hour] = static_cast<int16_t>(count);
 }
 // The hour of day (0-23) at which hour column `hour` began.
-inline int heardHourLabel(int hour) { return app.heardLog[hour][0]; }
+inline int heardHourLabel(int hour) { return app.heardLog.rows[0][hour]; }
+inline void setHeardHourLabel(int hour, int label) { app.heardLog.rows[0][hour] = static_cast<int16_t>(label); }

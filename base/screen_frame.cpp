@@ -25,7 +25,10 @@ void printAt(int row, int column, std::string_view text) {
 }
 
 void blankAt(int row, int column, int count) {
-  printAt(row, column, std::string(static_cast<size_t>(std::max(count, 0)), ' '));
+  static constexpr std::string_view kBlanks = "                                                                                ";
+  moveTextCursor(row, column);
+  for (int left = std::max(count, 0); left > 0; left -= static_cast<int>(kBlanks.size()))
+    printText(kBlanks.substr(0, std::min<size_t>(static_cast<size_t>(left), kBlanks.size())));
 }
 
 // ---- the prompt box and menus ----

@@ -5,6 +5,7 @@
 #include "base/station_lists.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -17,25 +18,38 @@
 template <int N>
 static int findKey(const std::array<FixedText<N>, kListSlots>& list, int count,
                    std::string_view key) {
+  static_assert(kKeyLength == 10, "a key is compared as eight characters and two");
   char padded[kKeyLength];
   std::memset(padded, ' ', kKeyLength);
   std::memcpy(padded, key.data(), std::min<size_t>(key.size(), kKeyLength));
+  uint64_t head;
+  uint16_t tail;
+  std::memcpy(&head, padded, 8);
+  std::memcpy(&tail, padded + 8, 2);
   const int last = std::min(count, kListSlots - 1);
-  for (int i = 0; i <= last; ++i)
-    if (std::memcmp(list[i].chars.data(), padded, kKeyLength) == 0) return i;
+  for (int i = 0; i <= last; ++i) {
+    uint64_t h;
+    uint16_t t;
+    std::memcpy(&h, list[i].chars.data(), 8);
+    std::memcpy(&t, list[i].chars.data() + 8, 2);
+    if (h == head && t == tail) return i;
+  }
   return -1;
+}
+
+// Entries from + 1..last of a table moved down to from..last - 1 in one block (the parallel
+// tables of a list each move the same way).
+template <typename Table>
+static void closeGap(Table& table, int from, int last) {
+  if (last <= from) return;
+  std::copy(table.begin() + from + 1, table.begin() + last + 1, table.begin() + from);
 }
 
 // ---- heard-log rows (all hour columns move with their station) ----
 
-static void moveHeardRow(int from, int to) {
-  for (int h = 0; h < kHeardHours; ++h) app.heardLog[h][to] = app.heardLog[h][from];
-}
-static void clearHeardRow(int row) {
-  for (int h = 0; h < kHeardHours; ++h) app.heardLog[h][row] = 0;
-}
+static void clearHeardRow(int row) { app.heardLog.rows[static_cast<size_t>(row)].fill(0); }
 static void swapHeardRows(int a, int b) {
-  for (int h = 0; h < kHeardHours; ++h) std::swap(app.heardLog[h][a], app.heardLog[h][b]);
+  std::swap(app.heardLog.rows[static_cast<size_t>(a)], app.heardLog.rows[static_cast<size_t>(b)]);
 }
 
 // ---- LATEST ----
@@ -50,11 +64,9 @@ int addLatest(std::string_view key, std::string_view tag) {
   if (app.latestCount >= kLatestCapacity) {
     // A full list drops the station at index 1.
     app.latestCount = kLatestCapacity - 1;
-    for (int i = 1; i <= app.latestCount; ++i) {
-      app.latestList[i] = app.latestList[i + 1];
-      if (!app.dxClusterMode) app.rawHeaders[i] = app.rawHeaders[i + 1];
-      moveHeardRow(i + 1, i);
-    }
+    closeGap(app.latestList, 1, app.latestCount + 1);
+    if (!app.dxClusterMode) closeGap(app.rawHeaders, 1, app.latestCount + 1);
+    closeGap(app.heardLog.rows, 1, app.latestCount + 1);
   }
   app.latestIndex = app.latestCount;
   const bool dxUser = tag == "DX";
@@ -70,11 +82,9 @@ void deleteLatest(int index) {
   if (index < 1 || index > app.latestCount) return;
   app.latestCount -= 1;
   if (app.pageEnd > app.latestCount) app.pageEnd = app.latestCount;
-  for (int i = index; i <= app.latestCount; ++i) {
-    app.latestList[i] = app.latestList[i + 1];
-    if (!app.dxClusterMode) app.rawHeaders[i] = app.rawHeaders[i + 1];
-    moveHeardRow(i + 1, i);
-  }
+  closeGap(app.latestList, index, app.latestCount + 1);
+  if (!app.dxClusterMode) closeGap(app.rawHeaders, index, app.latestCount + 1);
+  closeGap(app.heardLog.rows, index, app.latestCount + 1);
   clearHeardRow(app.latestCount + 1);
   if (app.latestIndex > app.latestCount) app.latestIndex = -1;
 }
@@ -110,12 +120,10 @@ static void shiftMarker(int& marker, int index, int count) {
 void deletePosit(int index) {
   if (index < 1 || index > app.plistCount) return;
   app.plistCount -= 1;
-  for (int i = index; i <= app.plistCount; ++i) {
-    app.plist[i] = app.plist[i + 1];
-    app.specialMark[i] = app.specialMark[i + 1];
-    app.nextSendTime[i] = app.nextSendTime[i + 1];
-    app.sendInterval[i] = app.sendInterval[i + 1];
-  }
+  closeGap(app.plist, index, app.plistCount + 1);
+  closeGap(app.specialMark, index, app.plistCount + 1);
+  closeGap(app.nextSendTime, index, app.plistCount + 1);
+  closeGap(app.sendInterval, index, app.plistCount + 1);
   shiftMarker(app.trackedIndex, index, app.plistCount);
   shiftMarker(app.alarmIndex, index, app.plistCount);
   shiftMarker(app.hookedIndex, index, app.plistCount);
@@ -137,7 +145,7 @@ void appendAll(std::string_view record) {
       if (stationHooks().allListFull) stationHooks().allListFull();
     }
     app.allCount = kAllCapacity - 1;
-    for (int i = 1; i < app.allCount; ++i) app.allList[i] = app.allList[i + 1];
+    closeGap(app.allList, 1, app.allCount);
   } else {
     app.allCount = count + 1;
   }
@@ -158,7 +166,7 @@ void addTrackRecord(const Record80& record) {
   if (app.trackCount >= kTrackSlots - 2 && stationHooks().trackMemoryFull) stationHooks().trackMemoryFull();
   if (app.trackCount >= kTrackSlots - 1) {
     // The history file could not take the records: the oldest one goes.
-    for (int i = 1; i < app.trackCount; ++i) app.trackHistory[i] = app.trackHistory[i + 1];
+    closeGap(app.trackHistory, 1, app.trackCount);
     app.trackCount -= 1;
   }
   app.trackCount = std::max(app.trackCount, 0) + 1;
@@ -229,11 +237,11 @@ void advanceHeardHour() {
   // The label is the clock's hour, the same hour the housekeeping pass compares it with.
   const int hour = static_cast<int>(clockSeconds() / 3600) % 24;
   app.heardHour = std::clamp(app.heardHour + 1, 1, kHeardHours - 1);
-  app.heardLog[app.heardHour][0] = static_cast<int16_t>(hour);
+  setHeardHourLabel(app.heardHour, hour);
   if (app.heardHour > 23) {
+    // Columns 2..25 of every row in use move to 1..24.
     const int lastRow = std::min(std::max(app.latestCount, 0), kHeardRows - 1);
-    for (int h = 1; h <= 24; ++h)
-      for (int row = 0; row <= lastRow; ++row) app.heardLog[h][row] = app.heardLog[h + 1][row];
+    for (int row = 0; row <= lastRow; ++row) closeGap(app.heardLog.rows[static_cast<size_t>(row)], 1, 25);
     app.heardHour = 23;
   }
 }

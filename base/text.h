@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,11 +17,18 @@ inline std::string upperCase(std::string_view text) {
   return s;
 }
 
-// The text without its trailing spaces.
-inline std::string trimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
+// The length of the text without its trailing spaces (found eight at a time).
+inline size_t trimmedLength(std::string_view text) {
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  size_t n = text.size();
+  uint64_t word;
+  while (n >= 8 && (std::memcpy(&word, text.data() + n - 8, 8), word == kBlanks)) n -= 8;
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return n;
 }
+
+// The text without its trailing spaces.
+inline std::string trimRight(std::string_view text) { return std::string(text.substr(0, trimmedLength(text))); }
 
 // The text without its leading and trailing spaces.
 inline std::string trimBoth(std::string_view text) {

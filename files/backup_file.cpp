@@ -39,7 +39,7 @@ bool endsWith(std::string_view text, std::string_view tail) {
 std::string heardLine(std::string_view name, int row) {
   std::string line = "h," + lineBytes(name) + ",";
   const int hours = std::clamp(app.heardHour, 0, kHeardHours - 1);
-  for (int h = 1; h <= hours; ++h) line += formatNumber(app.heardLog[h][row]);
+  for (int h = 1; h <= hours; ++h) line += formatNumber(heardCount(row, h));
   return line + ", 999";
 }
 
@@ -115,18 +115,18 @@ void readHeardLine(std::string_view text, int& heardLines) {
     ++slots;
     const double held = std::clamp(std::isfinite(numbers[i]) ? numbers[i] : 0.0, 0.0,
                                    static_cast<double>(kHeardCountLimit));
-    app.heardLog[slots][row] = static_cast<int16_t>(held);
+    setHeardCount(row, slots, static_cast<int>(held));
   }
 }
 
 void clearHeardRow(int row) {
-  for (int h = 0; h < kHeardHours; ++h) app.heardLog[h][row] = 0;
+  for (int h = 0; h < kHeardHours; ++h) setHeardCount(row, h, 0);
 }
 
 // What Load empties before it reads.
 void emptyForLoad() {
   for (auto& header : app.rawHeaders) header = Record80();
-  for (auto& hour : app.heardLog) hour.fill(0);
+  app.heardLog = HeardLog{};
   for (auto& entry : app.mailRing) entry = Record80();
   app.latestCount = app.plistCount = app.allCount = 0;
   app.heardHour = 0;

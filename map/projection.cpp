@@ -27,7 +27,11 @@ float yToLat(float y) {
 
 int mapPixel(float v) {
   if (!(v == v)) return -32768;
-  return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0f, 32767.0f)));
+  // Rounded to the nearest whole number, halves to even, as nearbyint does: adding and taking
+  // away 1.5 * 2^23 leaves no fraction to a float of this size (and costs no library call).
+  constexpr float kRounder = 12582912.0f;
+  const float shifted = std::clamp(v, -32768.0f, 32767.0f) + kRounder;
+  return static_cast<int>(shifted - kRounder);
 }
 
 float mapCosLat() { return app.mapCosLat; }

@@ -6,6 +6,7 @@
 #include "packets/list_screens.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "base/app_state.h"
@@ -86,7 +87,13 @@ std::string keyStampDashes() { return "--------  ------ " + std::string(63, '-')
 // ---- drawing helpers ----
 
 // One whole screen row: the text cut or padded to 80 columns.
-void printRow(int row, std::string_view text) { printAt(row, 1, fitted(text, kScreenColumns)); }
+void printRow(int row, std::string_view text) {
+  char cells[kScreenColumns];
+  const size_t n = std::min(text.size(), sizeof cells);
+  if (n > 0) std::memcpy(cells, text.data(), n);
+  std::memset(cells + n, ' ', sizeof cells - n);
+  printAt(row, 1, std::string_view(cells, sizeof cells));
+}
 
 // Prints a text over as many rows as it needs (80 columns each, at least one row), stopping at
 // lastRow; returns the row after the last one printed.
@@ -463,7 +470,14 @@ void showListLine(std::string_view record, std::string_view kind, bool duplicate
     return;
   }
   if (duplicate) return;
-  printRow(24, std::string(kind) + ":" + std::string(record.substr(0, std::min<size_t>(record.size(), 75))));
+  // kind + ":" + the record's first 75 columns.
+  char text[kScreenColumns];
+  size_t n = std::min(kind.size(), sizeof text);
+  std::memcpy(text, kind.data(), n);
+  if (n < sizeof text) text[n++] = ':';
+  const size_t shown = std::min({record.size(), size_t{75}, sizeof text - n});
+  std::memcpy(text + n, record.data(), shown);
+  printRow(24, std::string_view(text, n + shown));
   boxRows(24, 24, 0, kScreenWidth - 1, 10);
 }
 

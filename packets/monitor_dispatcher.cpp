@@ -40,29 +40,42 @@ constexpr int kRingLast = kViewRingUsed - 1;
 // line before the screen is ever presented otherwise.
 void showPreview() {
   if (app.rowPreview.empty()) return;
-  const bool ours = !app.row25Text.empty() && textRowText(25) == app.row25Text;
+  const bool ours = !app.row25Text.empty() && textRowView(25) == app.row25Text;
   printAt(25, 5, app.rowPreview);
   app.rowPreview.clear();
-  app.row25Text = ours ? textRowText(25) : std::string();
+  if (ours) app.row25Text.assign(textRowView(25));
+  else app.row25Text.clear();
 }
 
 // Row 25 cleared and the tag shown from column 1. Cells that already show the right character
 // (the dispatcher left them there) are not drawn again.
 void showTag() {
   app.rowPreview.clear();
-  std::string wanted(app.lineTag.substr(0, kTextColumns));
-  wanted.resize(kTextColumns, ' ');
-  const std::string shown = textRowText(25);
+  const std::string_view tag = std::string_view(app.lineTag).substr(0, kTextColumns);
+  const std::string_view shown = textRowView(25);  // each column is read before it is printed
   if (!app.row25Text.empty() && shown == app.row25Text) {
-    for (int column = 1; column <= kTextColumns; ++column) {
-      const char ch = wanted[static_cast<size_t>(column) - 1];
-      if (shown[static_cast<size_t>(column) - 1] != ch) printAt(25, column, std::string_view(&ch, 1));
+    // Past both the old tag and the new one the row is blank either way.
+    const size_t end = std::max(tag.size(), trimmedLength(app.row25Text));
+    char wanted[kTextColumns];
+    for (size_t i = 0; i < end; ++i) wanted[i] = i < tag.size() ? tag[i] : ' ';
+    // Each run of cells that differ is printed at once.
+    for (size_t i = 0; i < end;) {
+      if (shown[i] == wanted[i]) {
+        ++i;
+        continue;
+      }
+      size_t run = i + 1;
+      while (run < end && shown[run] != wanted[run]) ++run;
+      printAt(25, static_cast<int>(i) + 1, std::string_view(wanted + i, run - i));
+      i = run;
     }
   } else {
     blankAt(25, 1, kTextColumns);
     printAt(25, 1, app.lineTag);
   }
-  app.row25Text = std::move(wanted);
+  // The row as it is now left, kept in the string's own buffer.
+  app.row25Text.assign(tag);
+  app.row25Text.resize(kTextColumns, ' ');
 }
 
 // The colour-14 box around text row 23 of the VIEW screen, where the newest line stands.
@@ -124,9 +137,10 @@ void dispatchPacket(MonitorLine& m) {
     showPreview();
     parseArnav(m, app.pendingLine);
   }
-  m.pathText = m.colonPos > m.sourceLength + 1
-                   ? std::string(midText(m.line, m.sourceLength + 2, m.colonPos - m.sourceLength - 2))
-                   : std::string();
+  if (m.colonPos > m.sourceLength + 1)
+    m.pathText.assign(midText(m.line, m.sourceLength + 2, m.colonPos - m.sourceLength - 2));
+  else
+    m.pathText.clear();
   m.tenthChar = infoChar(m, 10);
   if (app.modernForms && modernPositionForm(m)) m.tenthChar = ' ';  // part of the position there
   if (m.tenthChar == '_') m.line[static_cast<size_t>(m.colonPos) + 9] = '-';
@@ -166,7 +180,7 @@ void dispatchPacket(MonitorLine& m) {
     return;
   }
   app.lineTag = "VEX:";
-  m.infoText = std::string(infoField(m));
+  m.infoText.assign(infoField(m));
   app.duplicatePacket = false;
   app.pendingPosit.clear();
   if (positionTests(m)) {
@@ -211,7 +225,7 @@ void beaconStep(MonitorLine& m) {
   if (station < 0) return;  // a "_" packet of an unlisted station is not entered
   Record120& latest = app.latestList[station];
   const int n = m.lineLength - m.colonPos;
-  const std::string stored = latest.trimmed();
+  const std::string_view stored = latest.trimmedView();
   app.duplicatePacket = lastChars(m.infoText, n) == lastChars(stored, n);
 
   if (!(app.dxClusterMode && dxClusterTests(m))) {
@@ -315,7 +329,7 @@ int parseMonitorHeader(MonitorLine& m) {
   }
 
   const std::string_view destination = midText(m.line, m.sourceLength + 2, 4);
-  m.destPrefix = std::string(destination.substr(0, 2));
+  m.destPrefix.assign(destination.substr(0, 2));
   const std::string_view info = infoField(m);
   if (destination == "DGPS") {
     printAt(1, 60, " DGPS ACTIVE ON FREQ");
@@ -373,7 +387,7 @@ void placeObjectReport(MonitorLine& m, std::string_view name, std::string_view r
 
 void processMonitorLine(std::string_view text) {
   MonitorLine& m = app.monitorLine;
-  m = MonitorLine{};
+  resetMonitorLine(m);
   m.line.assign(text);
   app.lineTag = "Hrd:";
   app.duplicatePacket = false;
@@ -387,7 +401,7 @@ void processMonitorLine(std::string_view text) {
       dispatchPacket(m);
       finishLine(m);
       if (app.pendingLine.empty()) break;
-      m = MonitorLine{};
+      resetMonitorLine(m);
       m.line = std::move(app.pendingLine);
       app.pendingLine.clear();
     }

@@ -3,6 +3,8 @@
 // main-loop passes. startPlatform installs it unless the run is headless; it writes
 // consoleState().keys, closeRequested and dirty.
 #include "platform/console_state.h"
+#include "platform/serial.h"
+#include "platform/window_system.h"
 #include "platform/screen_server.h"
 
 #include <SDL.h>
@@ -18,12 +20,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double kMaxPollSeconds = 0.05;  // longest sleep between looks at the window's events
+constexpr double kMaxPollSeconds = 0.05;  // longest sleep without an event descriptor, or just after an event
+constexpr double kAwakeAfterEvent = 2;    // s of short sleeps after an event (input methods answer late)
+constexpr double kFrameSeconds = 0.1;     // while the screen keeps changing, a frame at most this often
+constexpr double kPortBatchSeconds = 0.05;  // a port that wakes the wait may send on this long first
 constexpr int kToneRate = 22050;          // samples per second asked of the audio device
 constexpr int16_t kToneVolume = 2500;     // square-wave amplitude, of 32767
 constexpr double kAudioIdleClose = 2;     // s of empty queue before the device is closed
@@ -43,20 +49,34 @@ struct Window {
   int audioRate = kToneRate;    // the device's samples per second
   double tonePhase = 0;         // position in the square wave's period, 0..1, carried across tones
   double audioEmptySince = -1;  // monotonic s when the queue was first seen empty; -1 = not empty
+
+  double lastFrame = -1e9;       // monotonic s of the last frame presented
+  bool bandFrames = false;       // frames may show only the rows that changed (see presentIfDirty)
+
+  int eventFd = -1;             // readable when the window system has an event; -1 none
+  double lastEvent = -1e9;      // monotonic s of the last event handled
+  bool firstFrameReported = false;  // VEXA_REPORT_FIRST_FRAME: the first frame of a wait was named
 };
 
 Window gWindow;
-
-double monotonicNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
 
 // The 640 x 200 modes show each row twice so the picture keeps the 4:3 shape of the 350-row one.
 int logicalHeight(int rows) { return rows == 200 ? 400 : rows; }
 
 // ---- the picture ----
+
+// Whether a frame may show only the rows that changed: the software renderer keeps the rest of
+// the window from the last frame, and a whole scale factor puts every row on whole pixels.
+bool bandsPossible() {
+  const Window& w = gWindow;
+  SDL_RendererInfo info{};
+  if (!w.renderer || SDL_GetRendererInfo(w.renderer, &info) != 0 || !info.name ||
+      std::string(info.name) != "software")
+    return false;
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(w.renderer, &sx, &sy);
+  return sx >= 1 && sy >= 1 && sx == std::floor(sx) && sy == std::floor(sy);
+}
 
 bool makeTexture() {
   Window& w = gWindow;
@@ -66,33 +86,74 @@ bool makeTexture() {
                                 kScreenWidth, w.textureHeight);
   if (!w.texture) return false;
   SDL_RenderSetLogicalSize(w.renderer, kScreenWidth, logicalHeight(w.textureHeight));
-  consoleState().dirty = true;
+  w.bandFrames = bandsPossible();
+  screenChanged(consoleState());
   return true;
 }
 
-void presentIfDirty() {
+// Seconds until a frame that is due may be presented (0 now; large while none is due).
+double frameDelay(double now) {
+  if (!consoleState().dirty) return 1e9;
+  return std::max(0.0, gWindow.lastFrame + kFrameSeconds - now);
+}
+
+// Shows the screen when it changed, at most every kFrameSeconds (true when it did): the text rows whose pixels
+// changed since the last frame are converted to colours and copied into the window (the whole
+// picture after an expose, another palette, or on renderers that keep nothing between frames).
+bool presentIfDirty() {
   Window& w = gWindow;
   ConsoleState& c = consoleState();
-  if (!c.dirty || !w.texture) return;
-  void* target = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(w.texture, nullptr, &target, &pitch) != 0) return;
+  if (!c.dirty || !w.texture) return false;
+  const double now = monotonicSeconds();
+  if (now - w.lastFrame < kFrameSeconds) return false;  // the wait comes back for it (frameDelay)
+  const uint8_t* source = framebuffer();  // draws the text not drawn yet, so first
+  uint32_t rows = c.changedRows;
   c.dirty = false;
+  c.changedRows = 0;
+  w.lastFrame = now;
+  uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
     const uint8_t* rgb = shownPaletteColour(i);
-    w.colours[i] = 0xFF000000u | (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+    colours[i] = 0xFF000000u | (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
   }
-  const uint8_t* source = framebuffer();
-  for (int y = 0; y < w.textureHeight; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
-    const uint8_t* from = source + y * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = w.colours[from[x] & 15];
+  if (std::memcmp(colours, w.colours, sizeof colours) != 0) rows = ~0u;
+  std::memcpy(w.colours, colours, sizeof colours);
+  const int h = cellHeight();
+  const int bandRows = w.textureHeight / h;
+  const bool whole = rows == ~0u || !w.bandFrames;
+  if (whole) rows = (1u << bandRows) - 1;
+  const int stretch = logicalHeight(w.textureHeight) / w.textureHeight;  // 2 for the 200-row modes
+  if (whole) {
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);  // the letterbox bars in full screen
   }
-  SDL_UnlockTexture(w.texture);
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);  // the letterbox bars in full screen
-  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+  // Each run of changed text rows as one band of the picture.
+  for (int first = 0; first < bandRows;) {
+    if (!((rows >> first) & 1)) {
+      ++first;
+      continue;
+    }
+    int last = first;
+    while (last + 1 < bandRows && ((rows >> (last + 1)) & 1)) ++last;
+    const SDL_Rect band{0, first * h, kScreenWidth, (last - first + 1) * h};
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(w.texture, &band, &target, &pitch) != 0) return false;
+    for (int y = 0; y < band.h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
+      const uint8_t* from = source + (band.y + y) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[from[x] & 15];
+    }
+    SDL_UnlockTexture(w.texture);
+    if (!whole) {
+      const SDL_Rect shown{0, band.y * stretch, kScreenWidth, band.h * stretch};
+      SDL_RenderCopy(w.renderer, w.texture, &band, &shown);
+    }
+    first = last + 1;
+  }
+  if (whole) SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
   SDL_RenderPresent(w.renderer);
+  return true;
 }
 
 // The largest whole factor at which the window fits the desktop's usable area, at least 1; 0 when
@@ -221,16 +282,18 @@ void handleEvents() {
   ConsoleState& c = consoleState();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    gWindow.lastEvent = monotonicSeconds();
     switch (event.type) {
       case SDL_QUIT: c.closeRequested = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) c.closeRequested = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) gWindow.bandFrames = bandsPossible();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_RESTORED)
-          c.dirty = true;
+          screenChanged(c);
         break;
-      case SDL_RENDER_TARGETS_RESET: c.dirty = true; break;
+      case SDL_RENDER_TARGETS_RESET: screenChanged(c); break;
       case SDL_RENDER_DEVICE_RESET: makeTexture(); break;  // the old texture went with the device
       case SDL_KEYDOWN:
         // The window system queues a press's text right behind the press itself.
@@ -309,7 +372,7 @@ void closeIdleAudio() {
     w.audioEmptySince = -1;
     return;
   }
-  const double now = monotonicNow();
+  const double now = monotonicSeconds();
   if (w.audioEmptySince < 0) {
     w.audioEmptySince = now;
   } else if (now - w.audioEmptySince >= kAudioIdleClose) {
@@ -400,7 +463,7 @@ int windowShell() {
     status = runAndWait({"x-terminal-emulator", "-e", shell});
     if (status < 0) status = runAndWait({"xterm", "-e", shell});
   }
-  consoleState().dirty = true;  // the window may have been covered meanwhile
+  screenChanged(consoleState());  // the window may have been covered meanwhile
   return status;
 }
 
@@ -419,6 +482,12 @@ void windowStop() {
 bool windowStart(const PlatformOptions& options) {
   Window& w = gWindow;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");       // nearest neighbour
+  // A 640 x 350 picture that changes a few times a second needs no graphics card: the software
+  // renderer straight into the window keeps the GL drivers (tens of megabytes, and their threads)
+  // out of the process. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment
+  // still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");    // a station runs for days unattended
   // SIGINT and SIGTERM stop the station without the quit question (installStopSignals); SDL
   // would turn them into a window close.
@@ -442,6 +511,7 @@ bool windowStart(const PlatformOptions& options) {
     return false;
   }
   SDL_StartTextInput();
+  w.eventFd = windowEventDescriptor(w.window);
   presentIfDirty();
   return true;
 }
@@ -456,28 +526,92 @@ void windowModeChanged() {
 }
 
 
-// Sleeps in the platform's one poll (with the served browsers' sockets) on the watched descriptors
-// and the stop signals' wake descriptor, never longer than kMaxPollSeconds so window events are seen, and never past the deadline. A descriptor that woke the wait without making ready()
-// true sits out the rest of this call: the caller is not reading it now, and polling it again
-// would return at once and spin.
+// Seconds until the sound device wants looking at again: when the queued sound has played, and
+// then when it has stood empty long enough to be closed. Large while no device is open.
+double audioWakeDelay(double now) {
+  const Window& w = gWindow;
+  if (!w.audio) return 1e9;
+  const Uint32 queued = SDL_GetQueuedAudioSize(w.audio);
+  if (queued > 0) return queued / (2.0 * w.audioRate);
+  if (w.audioEmptySince < 0) return 0;
+  return std::max(0.0, w.audioEmptySince + kAudioIdleClose - now);
+}
+
+// With VEXA_REPORT_FIRST_FRAME set, the first frame presented from a wait (the screen the
+// station starts on) is named on standard error with the monotonic clock, for the benchmarks.
+void reportFirstFrame() {
+  Window& w = gWindow;
+  if (w.firstFrameReported) return;
+  w.firstFrameReported = true;
+  if (std::getenv("VEXA_REPORT_FIRST_FRAME"))
+    std::fprintf(stderr, "vexa: first frame at %.6f s (monotonic clock)\n", monotonicSeconds());
+}
+
+// Sleeps in ppoll() on the watched descriptors, the window system's connection and the stop
+// signals' wake descriptor until one has something, the deadline comes, or something falls due
+// that no descriptor announces (a simulated TNC's next line, a device retry, the sound device, a
+// frame held back). The window's events are looked at when its connection has something, after a
+// frame (drawing may bring events in), and for a moment after each event; without a connection
+// descriptor the wait looks every kMaxPollSeconds. A descriptor that woke the wait without making
+// ready() true sits out the rest of this call (the caller is not reading it now, and polling it
+// again would return at once), and while one does the wait looks again every kMaxPollSeconds.
 bool windowWaitFor(double seconds, const std::function<bool()>& ready) {
-  const double deadline = monotonicNow() + seconds;
+  Window& w = gWindow;
+  const double deadline = monotonicSeconds() + seconds;
   std::vector<pollfd> fds;
   for (int fd : consoleState().watched) fds.push_back({fd, POLLIN, 0});
   if (stopWakeDescriptor() >= 0) fds.push_back({stopWakeDescriptor(), POLLIN, 0});
+  if (w.eventFd >= 0) fds.push_back({w.eventFd, POLLIN, 0});
+  bool sittingOut = false;
+  bool eventsCame = w.eventFd < 0;  // the connection was readable at the last look
   for (;;) {
-    handleEvents();
-    presentIfDirty();
+    if (eventsCame || monotonicSeconds() - w.lastEvent < kAwakeAfterEvent) handleEvents();
+    const bool presented = presentIfDirty();
+    reportFirstFrame();
     closeIdleAudio();
     if (ready()) return true;
     if (stopPending()) return false;
-    const double left = deadline - monotonicNow();
-    if (left <= 0) return false;
+    const double now = monotonicSeconds();
+    double nap = deadline - now;
+    if (nap <= 0) return false;
+    // Events that came in while the frame was drawn are handled before any sleep.
+    if (presented) {
+      SDL_PumpEvents();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        eventsCame = true;
+        continue;
+      }
+    }
+    if (w.eventFd < 0 || sittingOut || now - w.lastEvent < kAwakeAfterEvent)
+      nap = std::min(nap, kMaxPollSeconds);
+    // Port bytes already due were not what the caller waits for: they sit out like a descriptor.
+    const double portEvent = secondsToNextPortEvent();
+    nap = std::min({nap, audioWakeDelay(now), frameDelay(now), portEvent > 0 ? portEvent : kMaxPollSeconds});
     for (auto& p : fds) p.revents = 0;
-    const int woke = pollWithServer(fds, std::min(left, kMaxPollSeconds));
+    const int woke = pollWithServer(fds, nap);
+    eventsCame = w.eventFd < 0;
+    bool portWoke = false;
     if (woke > 0) {
-      for (auto& p : fds)
-        if (p.revents && p.fd != stopWakeDescriptor()) p.fd = -1;  // ppoll skips negative ones
+      for (auto& p : fds) {
+        if (!p.revents || p.fd == stopWakeDescriptor()) continue;
+        if (p.fd == w.eventFd) {
+          eventsCame = true;
+        } else {
+          p.fd = -1;  // ppoll skips negative descriptors
+          sittingOut = portWoke = true;
+        }
+      }
+    }
+    // Between the main loop's passes a port rarely sends one line alone: what follows it is taken
+    // in the same pass, so a busy channel costs a pass per batch, not per line. Events and a stop
+    // still end the pause.
+    if (portWoke && !eventsCame && consoleState().batchPorts) {
+      std::vector<pollfd> quick;
+      if (stopWakeDescriptor() >= 0) quick.push_back({stopWakeDescriptor(), POLLIN, 0});
+      if (w.eventFd >= 0) quick.push_back({w.eventFd, POLLIN, 0});
+      const double pause = std::min(kPortBatchSeconds, deadline - monotonicSeconds());
+      if (pause > 0 && pollWithServer(quick, pause) > 0 && w.eventFd >= 0 && quick.back().revents)
+        eventsCame = true;  // the window's connection is the last of them
     }
   }
 }

@@ -67,6 +67,15 @@ void setClockTime(int hours, int minutes, int seconds) {
   consoleState().clockOffset += wanted - now;
 }
 
+bool waitForWork(double seconds, const std::function<bool()>& ready) {
+  // Set for this wait only, also when it ends the program.
+  struct Batching {
+    Batching() { consoleState().batchPorts = true; }
+    ~Batching() { consoleState().batchPorts = false; }
+  } batching;
+  return waitFor(seconds, ready);
+}
+
 bool waitFor(double seconds, const std::function<bool()>& ready) {
   serveStopRequest();
   const ConsoleState& c = consoleState();
@@ -104,4 +113,10 @@ double wallClockNow() {
   tm local{};
   localtime_r(&ts.tv_sec, &local);
   return static_cast<double>(ts.tv_sec) + local.tm_gmtoff + ts.tv_nsec / 1e9;
+}
+
+double monotonicSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }

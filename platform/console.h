@@ -29,6 +29,8 @@ bool startPlatform(const PlatformOptions& options);
 // Called once by main on the way out: closes the window and the audio device.
 void stopPlatform();
 bool platformIsHeadless();
+// The most memory the process has held in RAM so far (its peak resident set), in kilobytes.
+long peakMemoryKilobytes();
 
 // Ends the program through the one exit path: unwinds to main, which leaves the terminal and
 // the TNC sane. Never returns.
@@ -114,6 +116,7 @@ double defaultAspect();  // the aspect that makes circles round on this screen m
 // What is on screen, for the script runner, screenshots and tests.
 const uint8_t* framebuffer();                  // screenHeight() rows of 640 palette indexes
 std::string textRowText(int row);              // the 80 cells of a row
+std::string_view textRowView(int row);         // the same without a copy, until the row next changes
 int savePng(const std::string& path);         // 0, or 64/76 when it cannot be written
 extern const uint8_t kPalette[16][3];           // the standard 16-colour palette, RGB
 // The colour a palette index is shown in can change (the map's Tint shows index 0 light blue-grey);
@@ -174,12 +177,19 @@ std::string dateText();    // MM-DD-YYYY
 std::string timeText();    // HH:MM:SS
 // Sets the time of day (the GPS time sync); the date stays.
 void setClockTime(int hours, int minutes, int seconds);
+// Seconds on a clock that only moves forward (not the time of day): for measuring how long work
+// takes. It is the real clock in every run, also a headless one.
+double monotonicSeconds();
 // Waits until the clock passes start + seconds; a clock found below start (midnight) moves start.
 void waitSeconds(float seconds);
 // The one way to wait: returns when ready() holds (true) or after at most `seconds` (false). The
-// window backend polls the serial ports and window events; the headless one takes script steps and
-// advances the virtual clock. Keep `seconds` small (the main loop uses at most 0.05 s).
+// window backend sleeps until a port byte, a window event, a key or a timer; the headless one
+// takes script steps and advances the virtual clock.
 bool waitFor(double seconds, const std::function<bool()>& ready);
+// The main loop's wait between passes: waitFor, except that a port whose bytes wake it may send
+// on for a few hundredths of a second first, so a busy channel is handled a batch of lines per
+// pass (the waits of command exchanges keep answering at once).
+bool waitForWork(double seconds, const std::function<bool()>& ready);
 // Descriptors the window backend's waitFor polls for input (the serial ports register theirs).
 void watchDescriptor(int fd, bool watch);
 
@@ -244,6 +254,16 @@ CopyResult copyShippedTree(const std::string& sourceDir, const std::string& targ
 // file of that name (case ignored), through a temporary name. Returns 1 when copied, 0 when one
 // was there, -1 when the shipped file is missing or cannot be copied.
 int copyShippedFile(const std::string& sourceDir, std::string_view name);
+
+// Files named by host paths rather than program names (a file given on the command line).
+// readHostLines hands the lines of a text file (CR LF or LF) to `each`, up to blockLines at a
+// time, so a large file never sits in memory whole; false when it cannot be read.
+bool readHostLines(const std::string& path, size_t blockLines,
+                   const std::function<void(const std::vector<std::string>&)>& each);
+// A new empty directory under the system's temporary directory ("" when none can be made), and
+// its removal with everything in it.
+std::string makeScratchDirectory();
+void removeScratchDirectory(const std::string& dir);
 
 // An input file read the way the program's reader reads: whole lines, comma fields, numbers.
 // Reading past the end reports code 62 and yields "" or 0.

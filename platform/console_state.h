@@ -2,6 +2,8 @@
 // backend operations. The window and headless backends fill the table; the shared console code uses it.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -26,11 +28,46 @@ struct Backend {
   void (*modeChanged)();  // the screen mode or size changed
 };
 
-struct TextCell {
-  char ch = ' ';
-  uint8_t foreground = 15;
-  uint8_t background = 0;
+// The text grid is the truth and the pixels follow it: printing changes a cell and marks it
+// pending; its pixels are drawn when something needs them (the frame, a screenshot, a read of the
+// pixels, or a graphics operation over the cell). How the pixels of each cell stand:
+enum CellPixels : uint8_t {
+  kCellShown = 0,     // exactly the cell's character, nothing drawn over it since
+  kCellDrawnOver = 1, // the character with graphics drawn over it
+  kCellPending = 2,   // not drawn yet: the character, then its deferred lines
 };
+
+// A solid horizontal or vertical line (clipped to the screen) drawn over pending cells, kept to
+// be drawn over them after their characters. Per text row: the pending cells it lies over (a
+// print takes a cell from under it) and when it was last drawn there.
+struct DeferredLine {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // x1 <= x2, y1 <= y2; x1 == x2 or y1 == y2
+  uint8_t colour = 0;
+  uint64_t key = 0;                     // position and colour packed, to find the same line again
+  uint64_t cells[kTextRows][2]{};       // bits of the cells of each row it lies over
+  uint64_t drawnAt[kTextRows]{};        // the stamp it was last drawn over each row with
+  uint64_t lastDrawn = 0;               // the latest of them: the least recently drawn line goes first
+  uint32_t rows = 0;                    // bit r: it has lain over row r + 1
+};
+constexpr int kDeferredLines = 16;
+
+// One byte per text cell, row by row: a plane of the text grid.
+template <typename T>
+using CellPlane = std::array<std::array<T, kTextColumns>, kTextRows>;
+template <typename T>
+constexpr CellPlane<T> filledPlane(T value) {
+  CellPlane<T> plane{};
+  for (auto& row : plane) row.fill(value);
+  return plane;
+}
+
+// The text row (0-based) of each pixel row, for cells of a height.
+constexpr std::array<uint8_t, kMaxScreenHeight> rowsOfPixels(int cellHeight) {
+  std::array<uint8_t, kMaxScreenHeight> rows{};
+  for (int y = 0; y < kMaxScreenHeight; ++y)
+    rows[static_cast<size_t>(y)] = static_cast<uint8_t>(std::min(y / cellHeight, kTextRows - 1));
+  return rows;
+}
 
 struct ConsoleState {
   const Backend* backend = nullptr;  // chosen by startPlatform
@@ -41,10 +78,24 @@ struct ConsoleState {
   ScreenMode mode = ScreenMode::Ega16;
   int height = 350;                                   // pixel rows of the mode
   uint8_t pixels[kMaxScreenHeight * kScreenWidth]{};  // palette indexes
-  TextCell cells[kTextRows][kTextColumns];            // last character printed per cell
+  // The text grid: the last character printed in each cell and its colours.
+  CellPlane<char> rowText = filledPlane(' ');
+  CellPlane<uint8_t> cellForeground = filledPlane(uint8_t{15});
+  CellPlane<uint8_t> cellBackground = filledPlane(uint8_t{0});
+  uint8_t cellPixels[kTextRows][kTextColumns]{};      // CellPixels of each cell
+  uint64_t pendingCells[kTextRows][2]{};              // bits of the pending cells of each row
+  uint32_t pendingRows = 0;                           // bit r: row r + 1 holds pending cells
+  uint64_t stamp = 0;                                 // counts the deferred lines drawn
+  DeferredLine deferred[kDeferredLines];              // lines over pending cells, 0..deferredCount-1
+  int deferredCount = 0;
+  int deferredHint = 0;                               // the deferred line found last
+  std::array<uint64_t, 256> linesSeen{};              // keys + 1 of lines drawn lately over pending cells
+  uint32_t rowDeferred[kTextRows]{};                  // bit k: deferred line k lies over the row
+  std::array<uint8_t, kMaxScreenHeight> rowOfPixel = rowsOfPixels(14);  // text row (0-based) of each pixel row
   int cursorRow = 1, cursorColumn = 1;                // 1-based
   int foreground = 15, background = 0;
   bool dirty = true;  // the window needs a new frame
+  uint32_t changedRows = ~0u;  // bit r: pixels of text row r + 1 changed since the last frame
   uint8_t palette[16][3]{};  // RGB shown for each index; the standard palette after a reset
   bool paletteChanged = false;  // an index is shown in another colour than the standard one
 
@@ -62,6 +113,7 @@ struct ConsoleState {
 
   // descriptors polled by the window backend
   std::vector<int> watched;
+  bool batchPorts = false;  // the wait lets a port send on before it returns (waitForWork)
 };
 
 // Sound queued beyond this is dropped (both backends).
@@ -69,13 +121,47 @@ constexpr double kMaxQueuedToneSeconds = 60;
 // A frequency nobody hears: the tone is a silence of its length.
 inline bool toneIsSilent(int hertz) { return hertz <= 0 || hertz >= kSilentHertz; }
 
-ConsoleState& consoleState();
+// The one record, defined in platform.cpp; reached through consoleState().
+extern ConsoleState gConsole;
+inline ConsoleState& consoleState() { return gConsole; }
 // Adds a heard tone to the headless record, letting the oldest go when it is full.
 void keepToneRecord(const ToneRecord& tone);
 // Resets the screen, keys and clock offset (start-up and tests).
 void resetConsoleState();
 // Draws one character cell from the text grid into the pixels.
 void renderCell(int row, int column);
+// Draws a pending cell (row and column 0-based): its character, then the lines deferred over it.
+void drawPendingCell(int row, int column);
+// Draws every pending cell; afterwards no line is deferred.
+void drawPendingCells();
+inline bool cellPending(const ConsoleState& c, int row, int column) {
+  return c.cellPixels[row][column] == kCellPending;
+}
+// Before pixel (x, y) on the screen is read or drawn over: its cell drawn when pending.
+inline void preparePixel(ConsoleState& c, int x, int y) {
+  const int row = c.rowOfPixel[y], column = x >> 3;
+  if (c.cellPixels[row][column] == kCellPending) drawPendingCell(row, column);
+}
+// Pixels of text row `row` (0-based) changed: the next frame shows that row again.
+inline void rowChanged(ConsoleState& c, int row) {
+  c.changedRows |= 1u << row;
+  c.dirty = true;
+}
+// Every pixel may have changed (a cleared screen, another palette, a window shown again).
+inline void screenChanged(ConsoleState& c) {
+  c.changedRows = ~0u;
+  c.dirty = true;
+}
+// After pixel (x, y) was changed by a graphics operation.
+inline void pixelDrawnOver(ConsoleState& c, int x, int y) {
+  const int row = c.rowOfPixel[y];
+  c.cellPixels[row][x >> 3] = kCellDrawnOver;
+  rowChanged(c, row);
+}
+// A solid horizontal (y1 == y2) or vertical (x1 == x2) line, clipped to the screen, drawn the
+// way the grid lets it: over pending cells it is deferred (defer true) or the cells are drawn
+// first (defer false); elsewhere only pixels of another colour are written.
+void drawStraightLine(int x1, int y1, int x2, int y2, uint8_t colour, bool defer);
 
 extern const Backend kHeadlessBackend;
 extern const Backend kWindowBackend;

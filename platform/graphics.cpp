@@ -14,28 +14,41 @@ static uint8_t paintColour(int colour) {
   return static_cast<uint8_t>(colour);
 }
 
+// One pixel of a figure known to lie on the screen; true when it changed (the caller then marks
+// the screen dirty).
+static inline bool paintPixel(ConsoleState& c, int x, int y, uint8_t value) {
+  const int row = c.rowOfPixel[y];
+  uint8_t& cell = c.cellPixels[row][x >> 3];
+  if (cell == kCellPending) drawPendingCell(row, x >> 3);
+  uint8_t& pixel = c.pixels[y * kScreenWidth + x];
+  if (pixel == value) return false;
+  pixel = value;
+  cell = kCellDrawnOver;
+  c.changedRows |= 1u << row;
+  return true;
+}
 void setPoint(int x, int y, int colour) {
   ConsoleState& c = consoleState();
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= c.height) return;
-  c.pixels[y * kScreenWidth + x] = paintColour(colour);
-  c.dirty = true;
+  if (paintPixel(c, x, y, paintColour(colour))) c.dirty = true;
 }
 
 int getPoint(int x, int y) {
-  const ConsoleState& c = consoleState();
+  ConsoleState& c = consoleState();
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= c.height) return -1;
+  preparePixel(c, x, y);
   return c.pixels[y * kScreenWidth + x];
 }
 
-// Bresenham; the style mask's bit 15 is the first pixel and the pattern repeats every 16 pixels.
-static void plainLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+// Bresenham from (x1, y1) to (x2, y2), each point handed to plot(x, y, step). Far outside the
+// screen a line is only walked until it can no longer come back.
+template <typename Plot>
+static void walkLine(int x1, int y1, int x2, int y2, Plot plot) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
-  int step = 0;
-  for (;;) {
-    if (style & (0x8000 >> (step & 15))) setPoint(x1, y1, colour);
-    ++step;
+  for (int step = 0;; ++step) {
+    plot(x1, y1, step);
     if (x1 == x2 && y1 == y2) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -46,11 +59,31 @@ static void plainLine(int x1, int y1, int x2, int y2, int colour, uint16_t style
       err += dx;
       y1 += sy;
     }
-    // Far outside the screen a line is only walked until it can no longer come back.
     if ((x1 < -4096 && sx < 0) || (x1 > 4096 && sx > 0) || (y1 < -4096 && sy < 0) ||
         (y1 > 4096 && sy > 0))
       break;
   }
+}
+
+// The style mask's bit 15 is the first pixel and the pattern repeats every 16 pixels; points off
+// the screen are skipped.
+static void plainLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  ConsoleState& c = consoleState();
+  const uint8_t value = paintColour(colour);
+  const int height = c.height;
+  bool changed = false;
+  const bool onScreen = std::min(x1, x2) >= 0 && std::max(x1, x2) < kScreenWidth &&
+                        std::min(y1, y2) >= 0 && std::max(y1, y2) < height;
+  if (onScreen && style == 0xFFFF) {
+    // The common line of a map: every point on the screen.
+    walkLine(x1, y1, x2, y2, [&](int x, int y, int) { changed |= paintPixel(c, x, y, value); });
+  } else {
+    walkLine(x1, y1, x2, y2, [&](int x, int y, int step) {
+      if ((style & (0x8000 >> (step & 15))) && x >= 0 && y >= 0 && x < kScreenWidth && y < height)
+        changed |= paintPixel(c, x, y, value);
+    });
+  }
+  if (changed) c.dirty = true;
 }
 
 // Cuts a line to a rectangle a little larger than the screen (Liang-Barsky), so huge map coordinates
@@ -83,13 +116,36 @@ static bool clipLine(double& x1, double& y1, double& x2, double& y2) {
   return true;
 }
 
+// A solid horizontal or vertical line, cut at the screen edge: drawn as spans, and over text not
+// drawn yet it waits for it (boxes, frames, row rules).
+static void solidStraightLine(int x1, int y1, int x2, int y2, int colour) {
+  const int height = consoleState().height;
+  if (y1 == y2) {
+    if (y1 < 0 || y1 >= height) return;
+    const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
+    if (left <= right) drawStraightLine(left, y1, right, y1, paintColour(colour), true);
+    return;
+  }
+  if (x1 < 0 || x1 >= kScreenWidth) return;
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height - 1);
+  if (top <= bottom) drawStraightLine(x1, top, x1, bottom, paintColour(colour), true);
+}
+
 void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint16_t style) {
   if (shape == LineShape::FilledBox) {
     const ConsoleState& c = consoleState();
     int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
     int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), c.height - 1);
     if (left > right) return;
-    for (int y = top; y <= bottom; ++y) drawLine(left, y, right, y, colour);
+    for (int y = top; y <= bottom; ++y) drawStraightLine(left, y, right, y, paintColour(colour), false);
+    return;
+  }
+  if (shape == LineShape::Box && style == 0xFFFF) {
+    // The four edges in the order of the lines below, each a straight line.
+    solidStraightLine(x1, y1, x2, y1, colour);
+    solidStraightLine(x2, y1, x2, y2, colour);
+    solidStraightLine(x2, y2, x1, y2, colour);
+    solidStraightLine(x1, y2, x1, y1, colour);
     return;
   }
   if (shape == LineShape::Box) {
@@ -99,14 +155,15 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint1
     drawLine(x1, y2, x1, y1, colour, LineShape::Line, style);
     return;
   }
-  // Solid horizontal lines (boxes, frames, row rules) are filled as one span.
-  if (y1 == y2 && style == 0xFFFF) {
-    ConsoleState& c = consoleState();
-    if (y1 < 0 || y1 >= c.height) return;
-    const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
-    if (left > right) return;
-    std::memset(&c.pixels[y1 * kScreenWidth + left], paintColour(colour), right - left + 1);
-    c.dirty = true;
+  if ((y1 == y2 || x1 == x2) && style == 0xFFFF) {
+    solidStraightLine(x1, y1, x2, y2, colour);
+    return;
+  }
+  // A line with both ends on or beside the screen needs no cutting.
+  const int height = consoleState().height;
+  if (x1 >= -1 && x1 <= kScreenWidth && x2 >= -1 && x2 <= kScreenWidth && y1 >= -1 &&
+      y1 <= height && y2 >= -1 && y2 <= height) {
+    plainLine(x1, y1, x2, y2, colour, style);
     return;
   }
   double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2;
@@ -120,10 +177,26 @@ double defaultAspect() {
   return (4.0 / 3.0) * screenHeight() / kScreenWidth;
 }
 
-void drawCircle(int x, int y, int radius, int colour, double startAngle, double endAngle,
-                double aspect) {
+namespace {
+
+// The outline of a circle or arc around (0, 0): its points in order (each step's point, rounded),
+// and every pixel the lines joining them cover.
+struct CircleOutline {
+  int radius = 0;
+  double aspect = 0, startAngle = 0, endAngle = 0;
+  std::vector<std::pair<int, int>> points;
+  std::pair<int, int> end;                          // the point at the end angle itself
+  std::vector<std::pair<int16_t, int16_t>> pixels;  // each once
+  int left = 0, right = 0, top = 0, bottom = 0;     // the extent of the pixels and the centre
+};
+
+CircleOutline makeOutline(int radius, double aspect, double startAngle, double endAngle) {
   constexpr double kTwoPi = 6.283185307179586;
-  if (aspect < 0) aspect = defaultAspect();
+  CircleOutline o;
+  o.radius = radius;
+  o.aspect = aspect;
+  o.startAngle = startAngle;
+  o.endAngle = endAngle;
   // Radius is along x when aspect < 1, along y otherwise.
   double rx = radius, ry = radius * aspect;
   if (aspect > 1) {
@@ -139,23 +212,79 @@ void drawCircle(int x, int y, int radius, int colour, double startAngle, double 
   if (a1 < a0) a1 += kTwoPi;
   // Enough steps that neighbouring points touch.
   const int steps = std::max(16, static_cast<int>(std::ceil((a1 - a0) * std::max(rx, ry) * 1.5)));
-  int lastX = 0, lastY = 0;
   for (int i = 0; i <= steps; ++i) {
     const double a = a0 + (a1 - a0) * i / steps;
-    const int px = x + static_cast<int>(std::lround(rx * std::cos(a)));
-    const int py = y - static_cast<int>(std::lround(ry * std::sin(a)));
-    if (i > 0 && (px != lastX || py != lastY)) drawLine(lastX, lastY, px, py, colour);
-    if (i == 0) setPoint(px, py, colour);
-    lastX = px;
-    lastY = py;
+    o.points.emplace_back(static_cast<int>(std::lround(rx * std::cos(a))),
+                          -static_cast<int>(std::lround(ry * std::sin(a))));
+  }
+  o.end = {static_cast<int>(std::lround(rx * std::cos(a1))), -static_cast<int>(std::lround(ry * std::sin(a1)))};
+  // The first point, then the line from each point to the next one that differs.
+  o.pixels.emplace_back(o.points[0].first, o.points[0].second);
+  for (size_t i = 1; i < o.points.size(); ++i) {
+    const auto [fromX, fromY] = o.points[i - 1];
+    const auto [toX, toY] = o.points[i];
+    if (fromX == toX && fromY == toY) continue;
+    walkLine(fromX, fromY, toX, toY, [&](int px, int py, int) {
+      o.pixels.emplace_back(static_cast<int16_t>(px), static_cast<int16_t>(py));
+    });
+  }
+  std::sort(o.pixels.begin(), o.pixels.end());
+  o.pixels.erase(std::unique(o.pixels.begin(), o.pixels.end()), o.pixels.end());
+  for (const auto& [px, py] : o.pixels) {
+    o.left = std::min<int>(o.left, px);
+    o.right = std::max<int>(o.right, px);
+    o.top = std::min<int>(o.top, py);
+    o.bottom = std::max<int>(o.bottom, py);
+  }
+  return o;
+}
+
+// Outlines computed once per radius, aspect and angles; the few a program draws are kept.
+const CircleOutline& circleOutline(int radius, double aspect, double startAngle, double endAngle) {
+  constexpr size_t kKept = 64;
+  static std::vector<CircleOutline> kept;
+  static size_t next = 0;  // the slot the next new outline replaces once all are in use
+  for (const CircleOutline& o : kept)
+    if (o.radius == radius && o.aspect == aspect && o.startAngle == startAngle && o.endAngle == endAngle)
+      return o;
+  if (kept.size() < kKept) {
+    kept.push_back(makeOutline(radius, aspect, startAngle, endAngle));
+    return kept.back();
+  }
+  CircleOutline& slot = kept[next];
+  next = (next + 1) % kKept;
+  slot = makeOutline(radius, aspect, startAngle, endAngle);
+  return slot;
+}
+
+}  // namespace
+
+void drawCircle(int x, int y, int radius, int colour, double startAngle, double endAngle,
+                double aspect) {
+  if (aspect < 0) aspect = defaultAspect();
+  const CircleOutline& o = circleOutline(radius, aspect, startAngle, endAngle);
+  ConsoleState& c = consoleState();
+  if (x + o.left >= 0 && x + o.right < kScreenWidth && y + o.top >= 0 && y + o.bottom < c.height) {
+    // On the screen the outline is its pixels.
+    const uint8_t value = paintColour(colour);
+    bool changed = false;
+    for (const auto& [dx, dy] : o.pixels) changed |= paintPixel(c, x + dx, y + dy, value);
+    if (changed) c.dirty = true;
+  } else {
+    // At the edge the lines are cut to the screen as every line is.
+    const auto& points = o.points;
+    setPoint(x + points[0].first, y + points[0].second, colour);
+    for (size_t i = 1; i < points.size(); ++i)
+      if (points[i] != points[i - 1])
+        drawLine(x + points[i - 1].first, y + points[i - 1].second, x + points[i].first,
+                 y + points[i].second, colour);
   }
   // A negative angle also draws the radius to that end of the arc.
-  auto radiusTo = [&](double a) {
-    drawLine(x, y, x + static_cast<int>(std::lround(rx * std::cos(a))),
-             y - static_cast<int>(std::lround(ry * std::sin(a))), colour);
-  };
-  if (!fullCircle && startAngle < 0) radiusTo(a0);
-  if (!fullCircle && endAngle < 0) radiusTo(a1);
+  const bool fullCircle = startAngle == 0 && endAngle == 0;
+  if (!fullCircle && startAngle < 0)
+    drawLine(x, y, x + o.points.front().first, y + o.points.front().second, colour);
+  if (!fullCircle && endAngle < 0)
+    drawLine(x, y, x + o.end.first, y + o.end.second, colour);
 }
 
 // Scanline fill of the region around (x, y) bounded by pixels of borderColour.
@@ -163,11 +292,16 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
   ConsoleState& c = consoleState();
   const uint8_t fill = paintColour(fillColour), border = paintColour(borderColour);
   auto open = [&](int px, int py) {
+    // Text not drawn yet is drawn before its pixels are looked at.
+    if (c.pendingRows & (1u << c.rowOfPixel[py])) preparePixel(c, px, py);
     const uint8_t v = c.pixels[py * kScreenWidth + px];
     return v != border && v != fill;
   };
   if (getPoint(x, y) < 0 || !open(x, y)) return;
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  // The spans still to look at; the buffer stays from fill to fill.
+  static std::vector<std::pair<int, int>> stack;
+  stack.clear();
+  stack.emplace_back(x, y);
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
     stack.pop_back();
@@ -176,6 +310,9 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
     for (int px = left; px <= right; ++px) c.pixels[sy * kScreenWidth + px] = fill;
+    for (int column = left >> 3; column <= right >> 3; ++column)
+      c.cellPixels[c.rowOfPixel[sy]][column] = kCellDrawnOver;
+    rowChanged(c, c.rowOfPixel[sy]);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= c.height) continue;
       bool inRun = false;

@@ -2,6 +2,7 @@
 // the outputs (screen, sent, auxsent, tones, modem, png). The program pulls the next script step whenever it would wait, so
 // a run needs no threads and every timer runs in virtual time. Used by `--headless` and every test.
 #include "platform/console_state.h"
+#include "platform/serial.h"
 #include "platform/screen_server.h"
 
 #include <poll.h>
@@ -269,10 +270,15 @@ bool headlessWaitFor(double seconds, const std::function<bool()>& ready) {
     const auto command = peekCommand();
     if (!command) {
       if (scriptAttached) endProgram(0);  // the end of the script ends the run
-      // Without a script (tests driving the platform directly) a wait only passes time.
+      // Without a script (tests driving the platform directly, or a service) a wait only passes
+      // time; a service sleeps until a descriptor, a port event or the deadline.
       if (deadline <= now) return false;
-      if (gRun.realtime) sleepOrPoll(std::min(deadline - now, 0.05), descriptors);
-      else gRun.virtualNow = deadline;
+      if (gRun.realtime) {
+        const double portEvent = secondsToNextPortEvent();
+        sleepOrPoll(std::min(deadline - now, portEvent > 0 ? portEvent : 0.05), descriptors);
+      } else {
+        gRun.virtualNow = deadline;
+      }
       continue;
     }
     std::string verb, rest;

@@ -2,13 +2,13 @@
 // path. main calls startPlatform once; every other module reaches the platform through console.h.
 #include "platform/console_state.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-static ConsoleState gConsole;
-
-ConsoleState& consoleState() { return gConsole; }
+ConsoleState gConsole;
 
 void resetConsoleState() {
   const Backend* backend = gConsole.backend;
@@ -42,6 +42,12 @@ void stopPlatform() {
 }
 
 bool platformIsHeadless() { return gConsole.backend == &kHeadlessBackend; }
+
+long peakMemoryKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;  // Linux counts it in kilobytes
+}
 
 void endProgram(int exitCode) { throw ProgramEnd{exitCode}; }
 

@@ -1,9 +1,14 @@
-// The in-memory screen: display modes, the 80 x 25 text grid drawn into the pixels, clearing.
-// Both backends show these pixels; the script runner and screenshots read them.
+// The in-memory screen: display modes, the 80 x 25 text grid and its pixels, clearing. The grid
+// is the truth: printing changes cells and marks them pending, and a pending cell is drawn when
+// its pixels are needed (framebuffer, getPoint, a graphics operation over it). Solid straight
+// lines over pending cells are deferred and drawn after the characters, in the order they came,
+// so the pixels end as if every cell had been drawn the moment it was printed. Both backends show
+// these pixels; the script runner and screenshots read them.
 #include "platform/console_state.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 const uint8_t kPalette[16][3] = {
@@ -21,13 +26,13 @@ void setPaletteColour(int index, uint8_t r, uint8_t g, uint8_t b) {
   c.palette[i][1] = g;
   c.palette[i][2] = b;
   c.paletteChanged = true;
-  c.dirty = true;
+  screenChanged(c);
 }
 
 void resetPalette() {
   ConsoleState& c = consoleState();
   c.paletteChanged = false;
-  c.dirty = true;
+  screenChanged(c);
 }
 
 const uint8_t* shownPaletteColour(int index) {
@@ -41,6 +46,7 @@ int setScreenMode(ScreenMode mode) {
   if (mode == ScreenMode::Cga16 && c.options.mono) return 5;
   c.mode = mode;
   c.height = (mode == ScreenMode::Ega16) ? 350 : 200;
+  c.rowOfPixel = rowsOfPixels(cellHeight());
   if (c.backend && c.backend->modeChanged) c.backend->modeChanged();
   clearScreen();
   return 0;
@@ -88,19 +94,252 @@ static const std::array<uint64_t, 256>& spreadBits() {
 
 void renderCell(int row, int column) {
   ConsoleState& c = consoleState();
-  const TextCell& cell = c.cells[row - 1][column - 1];
-  const int h = cellHeight();
-  const uint8_t ch = static_cast<uint8_t>(cell.ch);
-  const uint64_t fg = 0x0101010101010101ull * shownColour(cell.foreground);
-  const uint64_t bg = 0x0101010101010101ull * shownColour(cell.background);
+  const int h = c.height == 350 ? 14 : 8;
+  const uint8_t ch = static_cast<uint8_t>(c.rowText[row - 1][column - 1]);
+  const uint64_t fg = 0x0101010101010101ull * shownColour(c.cellForeground[row - 1][column - 1]);
+  const uint64_t bg = 0x0101010101010101ull * shownColour(c.cellBackground[row - 1][column - 1]);
   const auto& spread = spreadBits();
+  const uint8_t* glyph = (h == 14) ? kFont8x14[ch] : kFont8x8[ch];
   uint8_t* line = &c.pixels[(row - 1) * h * kScreenWidth + (column - 1) * 8];
   for (int y = 0; y < h; ++y, line += kScreenWidth) {
-    const uint64_t mask = spread[(h == 14) ? kFont8x14[ch][y] : kFont8x8[ch][y]];
+    const uint64_t mask = spread[glyph[y]];
     const uint64_t pixels = (fg & mask) | (bg & ~mask);
     std::memcpy(line, &pixels, 8);
   }
-  c.dirty = true;
+  rowChanged(c, row - 1);
+}
+
+// ---- pending cells and deferred lines ----
+
+namespace {
+
+void clearPending(ConsoleState& c, int row, int column) {
+  uint64_t& bits = c.pendingCells[row][column >> 6];
+  bits &= ~(1ull << (column & 63));
+  if (c.pendingCells[row][0] == 0 && c.pendingCells[row][1] == 0) c.pendingRows &= ~(1u << row);
+}
+
+// The part of a deferred line inside one cell.
+void drawLineInCell(ConsoleState& c, const DeferredLine& d, int row, int column) {
+  const int h = c.height == 350 ? 14 : 8;
+  const int left = std::max(d.x1, column * 8), right = std::min(d.x2, column * 8 + 7);
+  const int top = std::max(d.y1, row * h), bottom = std::min(d.y2, row * h + h - 1);
+  for (int y = top; y <= bottom; ++y)
+    std::memset(&c.pixels[y * kScreenWidth + left], d.colour, static_cast<size_t>(right - left + 1));
+}
+
+// Draws the pending cells under deferred line k, which then lies over none and leaves the table
+// (the last line takes its slot).
+void retireDeferredLine(ConsoleState& c, int k) {
+  DeferredLine& d = c.deferred[k];
+  for (uint32_t rows = d.rows; rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
+    for (int half = 0; half < 2; ++half)
+      for (uint64_t bits = d.cells[row][half] & c.pendingCells[row][half]; bits != 0; bits &= bits - 1)
+        drawPendingCell(row, half * 64 + std::countr_zero(bits));
+  }
+  const int last = c.deferredCount - 1;
+  for (int row = 0; row < kTextRows; ++row) {
+    uint32_t& lines = c.rowDeferred[row];
+    const bool lastThere = (lines >> last) & 1;
+    lines &= ~(1u << k);
+    if (lastThere && k != last) lines = (lines & ~(1u << last)) | (1u << k);
+  }
+  if (k != last) c.deferred[k] = c.deferred[last];
+  c.deferredCount = last;
+}
+
+// The deferred line of this position and colour, made when new; -1 for a line not drawn before,
+// which is not worth keeping (only lines drawn again and again, such as a box a screen redraws
+// after every packet, are). A full table first gives up the line drawn least recently, drawing
+// the cells under it.
+int deferredLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t colour) {
+  const uint64_t key = static_cast<uint64_t>(x1) | static_cast<uint64_t>(y1) << 10 |
+                       static_cast<uint64_t>(x2) << 20 | static_cast<uint64_t>(y2) << 30 |
+                       static_cast<uint64_t>(colour) << 40;
+  // A box's edges come again and again in the same order: the line after the one found last is
+  // tried first.
+  int k = c.deferredHint < c.deferredCount && c.deferred[c.deferredHint].key == key ? c.deferredHint : -1;
+  for (int i = 0; k < 0 && i < c.deferredCount; ++i)
+    if (c.deferred[i].key == key) k = i;
+  if (k >= 0) {
+    c.deferredHint = k + 1;
+    return k;
+  }
+  // Lines met lately, one slot per hash of the key (a line meeting another's slot takes it).
+  uint64_t& seen = c.linesSeen[(key * 0x9E3779B97F4A7C15ull) >> 56];
+  if (seen != key + 1) {
+    seen = key + 1;  // 0 stands for an empty slot
+    return -1;
+  }
+  if (c.deferredCount == kDeferredLines) {
+    int oldest = 0;
+    for (int k = 1; k < c.deferredCount; ++k)
+      if (c.deferred[k].lastDrawn < c.deferred[oldest].lastDrawn) oldest = k;
+    retireDeferredLine(c, oldest);
+  }
+  DeferredLine& d = c.deferred[c.deferredCount];
+  d = DeferredLine{};
+  d.x1 = x1;
+  d.y1 = y1;
+  d.x2 = x2;
+  d.y2 = y2;
+  d.colour = colour;
+  d.key = key;
+  c.deferredHint = c.deferredCount + 1;
+  return c.deferredCount++;
+}
+
+// Writes the pixels of a cell's span of pixel row y that are not of the colour; true when any was.
+bool paintSpan(ConsoleState& c, int y, int left, int right, uint8_t colour) {
+  uint8_t* p = &c.pixels[y * kScreenWidth + left];
+  const int n = right - left + 1;
+  if (n == 8) {
+    // A whole cell's width at once.
+    uint64_t shown;
+    std::memcpy(&shown, p, 8);
+    const uint64_t wanted = 0x0101010101010101ull * colour;
+    if (shown == wanted) return false;
+    std::memcpy(p, &wanted, 8);
+    return true;
+  }
+  bool changed = false;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] != colour) {
+      p[i] = colour;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// Bits of the columns first..last (0-based, first <= last) of a row's two 64-bit halves.
+inline void columnBits(int first, int last, uint64_t bits[2]) {
+  // Columns below `to` (exclusive), per half.
+  auto below = [](int to) { return to >= 64 ? ~0ull : (1ull << to) - 1; };
+  const uint64_t upTo0 = below(std::min(last + 1, 64)), from0 = first >= 64 ? 0 : ~below(first);
+  bits[0] = upTo0 & from0;
+  const uint64_t upTo1 = last < 64 ? 0 : below(last + 1 - 64), from1 = first < 64 ? ~0ull : ~below(first - 64);
+  bits[1] = upTo1 & from1;
+}
+
+}  // namespace
+
+void drawPendingCell(int row, int column) {
+  ConsoleState& c = consoleState();
+  renderCell(row + 1, column + 1);
+  // The lines deferred over the cell since its last print, in the order they were last drawn
+  // there: where two cross, the later one wins, as it did on the screen.
+  int order[kDeferredLines];
+  int count = 0;
+  for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
+    const int k = std::countr_zero(lines);
+    DeferredLine& d = c.deferred[k];
+    uint64_t& bits = d.cells[row][column >> 6];
+    const uint64_t bit = 1ull << (column & 63);
+    if (!(bits & bit)) continue;
+    bits &= ~bit;  // the cell is drawn: the line no longer waits for it
+    int i = count++;
+    while (i > 0 && c.deferred[order[i - 1]].drawnAt[row] > d.drawnAt[row]) {
+      order[i] = order[i - 1];
+      --i;
+    }
+    order[i] = k;
+  }
+  for (int i = 0; i < count; ++i) drawLineInCell(c, c.deferred[order[i]], row, column);
+  c.cellPixels[row][column] = count > 0 ? kCellDrawnOver : kCellShown;
+  clearPending(c, row, column);
+}
+
+void drawPendingCells() {
+  ConsoleState& c = consoleState();
+  for (uint32_t rows = c.pendingRows; rows != 0; rows &= rows - 1) {
+    const int row = std::countr_zero(rows);
+    for (int half = 0; half < 2; ++half)
+      for (uint64_t bits = c.pendingCells[row][half]; bits != 0; bits &= bits - 1)
+        drawPendingCell(row, half * 64 + std::countr_zero(bits));
+  }
+  c.deferredCount = 0;
+  std::memset(c.rowDeferred, 0, sizeof c.rowDeferred);
+}
+
+namespace {
+
+// A straight line being drawn, and the deferred line it became (found at the first pending cell;
+// -1 when it is drawn at once).
+constexpr int kLineUnknown = -2;
+struct StraightLine {
+  int x1, y1, x2, y2;
+  uint8_t colour;
+  bool defer;
+  int line = kLineUnknown;
+};
+
+// One text row's part of a straight line: columns first..last, pixel rows top..bottom, pixels
+// left..right across.
+void straightLineInRow(ConsoleState& c, StraightLine& s, int row, int first, int last, int top,
+                       int bottom, int left, int right) {
+  uint64_t cells[2];
+  columnBits(first, last, cells);
+  uint64_t pending0 = cells[0] & c.pendingCells[row][0], pending1 = cells[1] & c.pendingCells[row][1];
+  if ((pending0 | pending1) != 0) {
+    if (s.defer) {
+      if (s.line == kLineUnknown) {
+        // Finding a place for the line may have drawn cells of this row.
+        s.line = deferredLine(c, s.x1, s.y1, s.x2, s.y2, s.colour);
+        pending0 = cells[0] & c.pendingCells[row][0];
+        pending1 = cells[1] & c.pendingCells[row][1];
+      }
+    }
+    if (s.defer && s.line >= 0) {
+      // Over pending cells the line waits for their characters.
+      DeferredLine& d = c.deferred[s.line];
+      d.cells[row][0] |= pending0;
+      d.cells[row][1] |= pending1;
+      d.drawnAt[row] = d.lastDrawn = ++c.stamp;
+      d.rows |= 1u << row;
+      c.rowDeferred[row] |= 1u << s.line;
+      cells[0] &= ~pending0;
+      cells[1] &= ~pending1;
+    } else {
+      const uint64_t pending[2] = {pending0, pending1};
+      for (int half = 0; half < 2; ++half)
+        for (uint64_t bits = pending[half]; bits != 0; bits &= bits - 1) {
+          const int column = half * 64 + std::countr_zero(bits);
+          if (cellPending(c, row, column)) drawPendingCell(row, column);
+        }
+    }
+  }
+  for (int half = 0; half < 2; ++half) {
+    for (uint64_t bits = cells[half]; bits != 0; bits &= bits - 1) {
+      const int column = half * 64 + std::countr_zero(bits);
+      const int from = std::max(left, column * 8), to = std::min(right, column * 8 + 7);
+      bool changed = false;
+      for (int y = top; y <= bottom; ++y) changed |= paintSpan(c, y, from, to, s.colour);
+      if (changed) {
+        c.cellPixels[row][column] = kCellDrawnOver;
+        rowChanged(c, row);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void drawStraightLine(int x1, int y1, int x2, int y2, uint8_t colour, bool defer) {
+  ConsoleState& c = consoleState();
+  StraightLine s{x1, y1, x2, y2, colour, defer};
+  if (y1 == y2) {
+    straightLineInRow(c, s, c.rowOfPixel[y1], x1 >> 3, x2 >> 3, y1, y1, x1, x2);
+    return;
+  }
+  const int h = c.height == 350 ? 14 : 8;
+  for (int top = y1; top <= y2;) {
+    const int row = c.rowOfPixel[top];
+    const int bottom = std::min(y2, row * h + h - 1);
+    straightLineInRow(c, s, row, x1 >> 3, x1 >> 3, top, bottom, x1, x1);
+    top = bottom + 1;
+  }
 }
 
 // The text cursor scrolls nothing: printing past row 25 stays on row 25, as the program's screens
@@ -111,26 +350,124 @@ static void newLine() {
   if (c.cursorRow < kTextRows) ++c.cursorRow;
 }
 
+namespace {
+
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+
+// 0x80 in every byte of x that is not zero.
+inline uint64_t nonZeroBytes(uint64_t x) {
+  return (((x & ~(kEachByte * 0x80)) + ~(kEachByte * 0x80)) | x) & (kEachByte * 0x80);
+}
+// The 0x80 marks of eight bytes as eight bits, the first byte lowest.
+inline unsigned byteMarks(uint64_t marks) { return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080ull) >> 56); }
+
+uint64_t load8(const void* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+void store8(void* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// The position of the first CR or LF in text[0..n), or n; eight characters at a time.
+size_t lineEndOrEnd(const char* text, size_t n) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const uint64_t v = load8(text + k);
+    const uint64_t cr = v ^ kEachByte * '\r', lf = v ^ kEachByte * '\n';
+    // A zero byte in either marks a line end in these eight.
+    const uint64_t zero = ((cr - kEachByte) & ~cr) | ((lf - kEachByte) & ~lf);
+    if ((zero & kEachByte * 0x80) != 0) break;
+  }
+  for (; k < n; ++k)
+    if (text[k] == '\r' || text[k] == '\n') return k;
+  return n;
+}
+
+// Prints text[0..n) into columns column..column+n-1 of a row (no line ends in it). A cell that
+// shows exactly its character already stays as it is; the others become pending. Returns the
+// bits of the cells newly pending.
+void printRun(ConsoleState& c, int row, int column, const char* text, int n, uint8_t foreground,
+              uint8_t background, uint64_t pending[2]) {
+  char* const chars = c.rowText[row].data();
+  uint8_t* const fgs = c.cellForeground[row].data();
+  uint8_t* const bgs = c.cellBackground[row].data();
+  uint8_t* const states = c.cellPixels[row];
+  int i = 0;
+  // Eight cells at a time: a byte of `differs` marks a cell whose character, colours or pixels
+  // are not exactly these.
+  for (; i + 8 <= n; i += 8) {
+    const int at = column + i;
+    const uint64_t wanted = load8(text + i), states8 = load8(states + at);
+    const uint64_t differs = nonZeroBytes((load8(chars + at) ^ wanted) | (load8(fgs + at) ^ kEachByte * foreground) |
+                                          (load8(bgs + at) ^ kEachByte * background) | states8);
+    if (differs == 0) continue;
+    store8(chars + at, wanted);
+    store8(fgs + at, kEachByte * foreground);
+    store8(bgs + at, kEachByte * background);
+    const uint64_t changed = (differs >> 7) * 0xFF;
+    store8(states + at, (states8 & ~changed) | (kEachByte * kCellPending & changed));
+    const uint64_t newlyPending = differs & nonZeroBytes(states8 ^ kEachByte * kCellPending);
+    const uint64_t bits = byteMarks(newlyPending);
+    pending[at >> 6] |= bits << (at & 63);
+    if ((at & 63) > 56) pending[1] |= bits >> (64 - (at & 63));
+  }
+  for (; i < n; ++i) {
+    const int at = column + i;
+    const char ch = text[i];
+    const uint8_t state = states[at];
+    if (state == kCellShown && chars[at] == ch && fgs[at] == foreground && bgs[at] == background) continue;
+    chars[at] = ch;
+    fgs[at] = foreground;
+    bgs[at] = background;
+    if (state != kCellPending) {
+      states[at] = kCellPending;
+      pending[at >> 6] |= 1ull << (at & 63);
+    }
+  }
+}
+
+}  // namespace
+
 void printText(std::string_view text) {
   ConsoleState& c = consoleState();
   if (c.mode == ScreenMode::Text) {
     // Text mode (the DOS shell) keeps the grid but draws nothing.
   }
-  for (char ch : text) {
-    if (ch == '\r' || ch == '\n') {
+  const uint8_t foreground = static_cast<uint8_t>(c.foreground);
+  const uint8_t background = static_cast<uint8_t>(c.background);
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\r' || text[i] == '\n') {
       newLine();
+      ++i;
       continue;
     }
-    TextCell& cell = c.cells[c.cursorRow - 1][c.cursorColumn - 1];
-    cell.ch = ch;
-    cell.foreground = static_cast<uint8_t>(c.foreground);
-    cell.background = static_cast<uint8_t>(c.background);
-    renderCell(c.cursorRow, c.cursorColumn);
-    if (c.cursorColumn == kTextColumns) {
-      newLine();
-    } else {
-      ++c.cursorColumn;
+    // The characters up to the end of the row or a line end.
+    const int row = c.cursorRow - 1, column = c.cursorColumn - 1;
+    const size_t room = std::min(text.size() - i, static_cast<size_t>(kTextColumns - column));
+    const size_t n = lineEndOrEnd(text.data() + i, room);
+    uint64_t pending[2] = {0, 0};
+    printRun(c, row, column, text.data() + i, static_cast<int>(n), foreground, background, pending);
+    i += n;
+    // The printed cells are no longer under the lines deferred over them.
+    if (c.rowDeferred[row] != 0) {
+      uint64_t printed[2];
+      columnBits(column, column + static_cast<int>(n) - 1, printed);
+      for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
+        DeferredLine& d = c.deferred[std::countr_zero(lines)];
+        d.cells[row][0] &= ~printed[0];
+        d.cells[row][1] &= ~printed[1];
+      }
     }
+    if ((pending[0] | pending[1]) != 0) {
+      c.pendingCells[row][0] |= pending[0];
+      c.pendingCells[row][1] |= pending[1];
+      c.pendingRows |= 1u << row;
+      c.dirty = true;
+    }
+    const int end = column + static_cast<int>(n);
+    if (end == kTextColumns) newLine();  // the last column was printed
+    else c.cursorColumn = end + 1;
   }
 }
 
@@ -142,11 +479,17 @@ void printLine(std::string_view text) {
 void clearScreen() {
   ConsoleState& c = consoleState();
   std::memset(c.pixels, shownColour(c.background), sizeof c.pixels);
-  for (auto& row : c.cells)
-    for (auto& cell : row) cell = TextCell{' ', static_cast<uint8_t>(c.foreground),
-                                           static_cast<uint8_t>(c.background)};
+  c.rowText = filledPlane(' ');
+  c.cellForeground = filledPlane(static_cast<uint8_t>(c.foreground));
+  c.cellBackground = filledPlane(static_cast<uint8_t>(c.background));
+  // A blank is all background: every cell shows its character.
+  std::memset(c.cellPixels, kCellShown, sizeof c.cellPixels);
+  std::memset(c.pendingCells, 0, sizeof c.pendingCells);
+  c.pendingRows = 0;
+  c.deferredCount = 0;
+  std::memset(c.rowDeferred, 0, sizeof c.rowDeferred);
   c.cursorRow = c.cursorColumn = 1;
-  c.dirty = true;
+  screenChanged(c);
 }
 
 void scrollTextRows(int firstRow, int lastRow) {
@@ -154,24 +497,35 @@ void scrollTextRows(int firstRow, int lastRow) {
   firstRow = std::clamp(firstRow, 1, kTextRows);
   lastRow = std::clamp(lastRow, 1, kTextRows);
   if (lastRow < firstRow) return;
+  drawPendingCells();  // the rows move with their pixels
   const int h = cellHeight();
   for (int row = firstRow; row < lastRow; ++row) {
-    std::memcpy(c.cells[row - 1], c.cells[row], sizeof c.cells[row]);
+    c.cellForeground[row - 1] = c.cellForeground[row];
+    c.cellBackground[row - 1] = c.cellBackground[row];
+    std::memcpy(c.cellPixels[row - 1], c.cellPixels[row], sizeof c.cellPixels[row]);
+    c.rowText[row - 1] = c.rowText[row];
     std::memcpy(&c.pixels[(row - 1) * h * kScreenWidth], &c.pixels[row * h * kScreenWidth],
                 static_cast<size_t>(h) * kScreenWidth);
   }
-  for (auto& cell : c.cells[lastRow - 1])
-    cell = TextCell{' ', static_cast<uint8_t>(c.foreground), static_cast<uint8_t>(c.background)};
+  c.cellForeground[lastRow - 1].fill(static_cast<uint8_t>(c.foreground));
+  c.cellBackground[lastRow - 1].fill(static_cast<uint8_t>(c.background));
+  std::memset(c.cellPixels[lastRow - 1], kCellShown, sizeof c.cellPixels[lastRow - 1]);
+  c.rowText[lastRow - 1].fill(' ');
   std::memset(&c.pixels[(lastRow - 1) * h * kScreenWidth], shownColour(c.background),
               static_cast<size_t>(h) * kScreenWidth);
-  c.dirty = true;
+  for (int row = firstRow; row <= lastRow; ++row) rowChanged(c, row - 1);
 }
 
-const uint8_t* framebuffer() { return consoleState().pixels; }
+const uint8_t* framebuffer() {
+  drawPendingCells();
+  return consoleState().pixels;
+}
 
-std::string textRowText(int row) {
-  std::string text(kTextColumns, ' ');
-  if (row < 1 || row > kTextRows) return text;
-  for (int col = 0; col < kTextColumns; ++col) text[col] = consoleState().cells[row - 1][col].ch;
-  return text;
+std::string textRowText(int row) { return std::string(textRowView(row)); }
+
+std::string_view textRowView(int row) {
+  static constexpr char kBlankRow[kTextColumns + 1] =
+      "                                                                                ";
+  if (row < 1 || row > kTextRows) return std::string_view(kBlankRow, kTextColumns);
+  return std::string_view(consoleState().rowText[row - 1].data(), kTextColumns);
 }

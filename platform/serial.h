@@ -67,6 +67,11 @@ PortFault portFault(int channel);
 // The port text of the channel's device as messages name it ("kisstcp:127.0.0.1:8001").
 std::string portLabel(int channel);
 
+// Seconds until something happens on the ports that no descriptor announces: a simulated TNC's
+// next line, a failed device's next attempt, a TCP connection being made. The window's wait sleeps
+// no longer than this; a large value when nothing is due.
+double secondsToNextPortEvent();
+
 // Bytes waiting in the channel's receive buffer. Every call first moves what the device has into
 // the buffer (an overflow reports 69 and keeps the newest bytes) and retries a failed device when its
 // time has come; never waits. Called by the main loop every pass and by the readers.
@@ -95,6 +100,9 @@ struct PortPeer {
   std::string (*take)(void* peer) = nullptr;  // bytes the peer has for the program (never waits)
   void (*close)(void* peer) = nullptr;
   void (*linked)(void* peer) = nullptr;  // the link came up (each connection); may be left empty
+  // Seconds until the peer will have bytes of its own accord (a simulated radio's next line);
+  // null for a peer that only answers its link and the program.
+  double (*secondsToBytes)(void* peer) = nullptr;
 };
 enum class PeerKind { Simulated, Kiss, Feed };
 void installPortPeer(PeerKind kind, const PortPeer& operations);

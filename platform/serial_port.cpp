@@ -401,6 +401,23 @@ float portRetryPause(int channel) {
   return isLink(p) && p.fd < 0 ? p.retryPause : 0;
 }
 
+double secondsToNextPortEvent() {
+  constexpr double kNothingDue = 1e9;
+  constexpr double kConnectLook = 0.05;  // a connection being made is looked at this often
+  double next = kNothingDue;
+  for (const int channel : {kTncChannel, kAuxChannel}) {
+    const SerialPort& p = port(channel);
+    if (p.kind == PortKind::None) continue;
+    if (p.connecting) next = std::min(next, kConnectLook);
+    if (p.fd < 0 && p.lost) {
+      const float pause = isLink(p) ? p.retryPause : kReopenSeconds;
+      next = std::min(next, std::max(0.0, static_cast<double>(pause - std::fabs(clockSeconds() - p.lastAttempt))));
+    }
+    if (p.peer && p.peerOps->secondsToBytes) next = std::min(next, p.peerOps->secondsToBytes(p.peer));
+  }
+  return next;
+}
+
 long bytesWaiting(int channel) {
   fill(channel);
   return static_cast<long>(port(channel).buffer.size());

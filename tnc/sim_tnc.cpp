@@ -3,6 +3,7 @@
 // the digipeater, acknowledges messages and plays the traffic file. The channel table calls it.
 #include "tnc/sim_tnc.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -278,6 +279,19 @@ std::string simTake(SimTnc& sim) {
   return out;
 }
 
+double simSecondsToBytes(const SimTnc& sim) {
+  if (!sim.tnc.output.empty()) return 0;
+  // The simulated time stands where the last look at the clock left it.
+  double since = sim.lastClock < 0 ? 0 : clockSeconds() - sim.lastClock;
+  if (since < 0) since += 86400;  // midnight
+  const double now = sim.now + since;
+  double due = 1e9;
+  for (const auto& d : sim.scheduled) due = std::min(due, d.at);
+  if (!sim.traffic.empty()) due = std::min(due, sim.trafficDue);
+  // The clock moves in ticks of 1/18.2 s: the line is there at the first tick past its time.
+  return std::max(0.0, due - now) + 1 / kTicksPerSecond;
+}
+
 SimTnc* simTncOn(int channel) {
   return portKind(channel) == PortKind::Sim ? static_cast<SimTnc*>(portPeerOn(channel)) : nullptr;
 }
@@ -294,5 +308,6 @@ void installSimTnc() {
   peer.received = [](void*, std::string_view) {};  // no link behind the make-believe radio
   peer.take = [](void* sim) { return simTake(*static_cast<SimTnc*>(sim)); };
   peer.close = [](void* sim) { delete static_cast<SimTnc*>(sim); };
+  peer.secondsToBytes = [](void* sim) { return simSecondsToBytes(*static_cast<SimTnc*>(sim)); };
   installPortPeer(PeerKind::Simulated, peer);
 }

@@ -56,6 +56,9 @@ void simStart(SimTnc& sim, std::string_view options, std::string& error);
 void simWrite(SimTnc& sim, std::string_view bytes);
 // Lets simulated time pass up to the program's clock and returns the bytes the TNC sent meanwhile.
 std::string simTake(SimTnc& sim);
+// Seconds on the program's clock until simTake will have the next line to give (an echo, an
+// acknowledgement or the next traffic line); 0 when bytes wait already.
+double simSecondsToBytes(const SimTnc& sim);
 // The simulated TNC open on a channel, or null.
 SimTnc* simTncOn(int channel);
 // Makes "sim" port texts open a simulated TNC (start-up and tests, before the ports open).

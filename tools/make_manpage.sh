@@ -17,7 +17,8 @@ out=$2
   echo 'periods. It runs in a window, or headless as a service (see \fB\-\-service\fR).'
   echo '.SH OPTIONS'
   "$program" --help | tail -n +2 | while IFS= read -r line; do
-    # "  --dir DIR       text" starts an option; a line indented further continues its text.
+    # "  --dir DIR       text" starts an option, as does "  --long-option ARG" alone on its line; a
+    # line indented further continues its text.
     if [[ ${line:0:3} == "   " ]]; then
       text=${line#"${line%%[! ]*}"}
       echo "${text//-/\\-}"
@@ -27,6 +28,11 @@ out=$2
       echo '.TP'
       echo "\\fB${option//-/\\-}\\fR"
       echo "${text//-/\\-}"
+    elif [[ $line =~ ^\ \ (-[^\ ]([^\ ]|\ [^\ ])*)$ ]]; then
+      # An option too long for the column stands alone; its text follows indented.
+      option=${BASH_REMATCH[1]}
+      echo '.TP'
+      echo "\\fB${option//-/\\-}\\fR"
     else
       text=${line#"${line%%[! ]*}"}
       echo "${text//-/\\-}"

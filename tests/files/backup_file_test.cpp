@@ -46,9 +46,9 @@ void fill(const Size& s) {
     app.latestList[i] = makeListRecord(stationKey(call(i)), "1511" + zeroPadded(i % 60, 2) + " ", ">status " + n);
     app.plist[i].assign(stationKey(call(i)) + "151130 @151130/38" + zeroPadded(i % 60, 2) +
                         ".00N/09514.00W>090/010 comment " + n);
-    for (int h = 1; h <= s.hours; ++h) app.heardLog[h][i] = static_cast<int16_t>((i * h) % 100);
+    for (int h = 1; h <= s.hours; ++h) setHeardCount(i, h, (i * h) % 100);
   }
-  for (int h = 1; h <= s.hours; ++h) app.heardLog[h][0] = static_cast<int16_t>((h + 11) % 24);
+  for (int h = 1; h <= s.hours; ++h) setHeardCount(0, h, (h + 11) % 24);
   app.latestCount = app.plistCount = s.stations;
   app.heardHour = s.hours;
   for (int i = 1; i <= s.all; ++i)
@@ -78,7 +78,7 @@ std::vector<std::string> contents() {
   for (int i = 1; i <= app.inCount; ++i) c.push_back("t " + app.inMsgs[i]);
   for (int row = 0; row <= app.latestCount; ++row) {
     std::string counts = "h";
-    for (int h = 1; h <= app.heardHour; ++h) counts += " " + std::to_string(app.heardLog[h][row]);
+    for (int h = 1; h <= app.heardHour; ++h) counts += " " + std::to_string(heardCount(row, h));
     c.push_back(counts);
   }
   c.push_back("c " + formatNumber(app.mapView.latitude) + formatNumber(app.mapView.longitude) +
@@ -182,8 +182,8 @@ TEST_F(BackupFileTest, AnotherStationsFileKeepsItsOwnRecordAndSkipsItsMessages) 
   EXPECT_EQ(app.inCount, 0);
   EXPECT_EQ(app.mailRing[kMailRingUsed].trimmed(), "AB2>CD12 :mail number 2");
   for (int h = 1; h <= 3; ++h) {
-    EXPECT_EQ(app.heardLog[h][1], 0) << h;  // their own row has no counts
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(app.heardLog[h][i + 1], (i * h) % 100) << i << " " << h;
+    EXPECT_EQ(heardCount(1, h), 0) << h;  // their own row has no counts
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(heardCount(i + 1, h), (i * h) % 100) << i << " " << h;
   }
 }
 
@@ -207,8 +207,8 @@ TEST_F(BackupFileTest, AppendAddsStationsAndLeavesTheRestAlone) {
   EXPECT_EQ(app.mapView, (MapView{40, 100, 128}));
   EXPECT_EQ(app.heardHour, 4);
   for (int h = 1; h <= 4; ++h) {
-    EXPECT_EQ(app.heardLog[h][1], h % 100);
-    for (int row = 3; row <= 6; ++row) EXPECT_EQ(app.heardLog[h][row], 0) << row;
+    EXPECT_EQ(heardCount(1, h), h % 100);
+    for (int row = 3; row <= 6; ++row) EXPECT_EQ(heardCount(row, h), 0) << row;
   }
   EXPECT_EQ(app.outCount, 1);
   EXPECT_EQ(app.inCount, 2);
@@ -265,8 +265,8 @@ TEST_F(BackupFileTest, AFileIsReadWithinTheListsLimits) {
   for (int h = 1; h <= 23; ++h) counts += " " + std::to_string(h) + " ";
   ASSERT_TRUE(readBackup({"l,N0CALL", "l,ST101     151200 x", labels + ", 999", counts + ", 999"}, BackupMode::Load));
   EXPECT_EQ(app.heardHour, 22);
-  EXPECT_EQ(app.heardLog[22][1], 22);
-  EXPECT_EQ(app.heardLog[22][0], 22);
+  EXPECT_EQ(heardCount(1, 22), 22);
+  EXPECT_EQ(heardCount(0, 22), 22);
 }
 
 // A damaged file loads what is sound in it and never more than the lists hold; a file none of whose
@@ -310,8 +310,8 @@ TEST_F(BackupFileTest, DamagedAndOlderFilesAreReadCleanly) {
     EXPECT_EQ(app.mapView, c.view);
     for (int row = 0; row <= app.latestCount; ++row)
       for (int h = 1; h < kHeardHours; ++h) {
-        EXPECT_GE(app.heardLog[h][row], 0);
-        EXPECT_LE(app.heardLog[h][row], 99);
+        EXPECT_GE(heardCount(row, h), 0);
+        EXPECT_LE(heardCount(row, h), 99);
       }
   }
 }

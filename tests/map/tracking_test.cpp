@@ -122,9 +122,9 @@ TEST_F(TrackingTest, PanelShowsTheThreeRows) {
   placeLatest(1, "K1ABC-9", "On the road");
   app.rawHeaders[1].assign("K1ABC-9>APRS,WIDE2-1:");
   app.heardHour = 5;
-  app.heardLog[5][1] = 3;
-  app.heardLog[3][1] = 12;
-  app.heardLog[1][1] = 7;
+  setHeardCount(1, 5, 3);
+  setHeardCount(1, 3, 12);
+  setHeardCount(1, 1, 7);
   app.hookedIndex = 1;
   showStationPanel(1);
   EXPECT_EQ(screenRow(22), "Hooked K1ABC-9>APRS,WIDE2-1:" + std::string(13, ' ') +

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/app_state.h"
 #include "platform/console.h"
@@ -185,6 +187,52 @@ TEST_F(PlatformTest, CircleWithAspectAndFloodFill) {
   drawCircle(100, 100, 30, 10, -0.0001, -1.5708, 1);
   EXPECT_EQ(getPoint(115, 100), 10);  // along the radius to angle 0
   EXPECT_EQ(getPoint(70, 100), 0);    // the west side is not part of the arc
+}
+
+// A circle is the lines between its steps, each step's point rounded; drawn by hand here the
+// way the figure is defined, it must give the same pixels anywhere, also cut at the screen edge.
+void circleByItsSteps(int x, int y, int radius, int colour, double start, double end, double aspect) {
+  double rx = radius, ry = radius * aspect;
+  if (aspect > 1) {
+    ry = radius;
+    rx = radius / aspect;
+  }
+  double a0 = std::fabs(start), a1 = std::fabs(end);
+  if (start == 0 && end == 0) a1 = 6.283185307179586;
+  if (a1 < a0) a1 += 6.283185307179586;
+  const int steps = std::max(16, static_cast<int>(std::ceil((a1 - a0) * std::max(rx, ry) * 1.5)));
+  int lastX = 0, lastY = 0;
+  for (int i = 0; i <= steps; ++i) {
+    const double a = a0 + (a1 - a0) * i / steps;
+    const int px = x + static_cast<int>(std::lround(rx * std::cos(a)));
+    const int py = y - static_cast<int>(std::lround(ry * std::sin(a)));
+    if (i == 0) setPoint(px, py, colour);
+    else if (px != lastX || py != lastY) drawLine(lastX, lastY, px, py, colour);
+    lastX = px;
+    lastY = py;
+  }
+}
+
+TEST_F(PlatformTest, CirclesAreTheLinesBetweenTheirStepsEverywhere) {
+  const struct {
+    int radius;
+    double start, end, aspect;
+  } circles[] = {{3, 0, 0, -1}, {4, 0, 0, -1}, {8, 0, 0, 0.75}, {18, 0, 0, 0.3}, {3, 0, 0, 2.4},
+                 {20, 0, 0, -1}, {7, 0.5, 2.5, 0.6}, {12, 5.5, 1.0, 1}, {50, 0, 0, 0.5}};
+  const int places[][2] = {{320, 175}, {2, 100}, {637, 3}, {320, 348}, {-5, -5}};
+  for (const auto& circle : circles) {
+    for (const auto& place : places) {
+      const double aspect = circle.aspect < 0 ? defaultAspect() : circle.aspect;
+      clearScreen();
+      circleByItsSteps(place[0], place[1], circle.radius, 13, circle.start, circle.end, aspect);
+      const std::vector<uint8_t> wanted(framebuffer(), framebuffer() + 350 * kScreenWidth);
+      clearScreen();
+      drawCircle(place[0], place[1], circle.radius, 13, circle.start, circle.end, circle.aspect);
+      const std::vector<uint8_t> drawn(framebuffer(), framebuffer() + 350 * kScreenWidth);
+      EXPECT_TRUE(drawn == wanted) << "radius " << circle.radius << " at " << place[0] << ","
+                                   << place[1];
+    }
+  }
 }
 
 TEST_F(PlatformTest, TextGridKeepsLastCharacterAndDrawsGlyphs) {

@@ -122,6 +122,19 @@ TEST_F(SerialPortTest, AMissingDeviceReports57AndIsTriedAgainOnlyEveryFewSeconds
   EXPECT_TRUE(watched(0));
 }
 
+TEST_F(SerialPortTest, TheWaitIsToldWhenAMissingDeviceIsTriedAgain) {
+  EXPECT_GT(secondsToNextPortEvent(), 1e6);  // no port: nothing is ever due
+  EXPECT_EQ(portOpen(kTncChannel, dir + "/no-such-tty", "9600"), 57);
+  EXPECT_NEAR(secondsToNextPortEvent(), kReopenSeconds, 0.1);
+  advanceVirtualClock(1);
+  EXPECT_NEAR(secondsToNextPortEvent(), kReopenSeconds - 1, 0.1);
+  advanceVirtualClock(kReopenSeconds);
+  EXPECT_EQ(secondsToNextPortEvent(), 0);  // due: the next look at the port tries it
+  bytesWaiting(kTncChannel);
+  EXPECT_EQ(errorsOf(57), 2);
+  EXPECT_NEAR(secondsToNextPortEvent(), kReopenSeconds, 0.1);
+}
+
 TEST_F(SerialPortTest, APulledTerminalIsClosedUnwatchedAndReopenedWhenItComesBack) {
   const std::string link = dir + "/ttyTNC";
   auto first = std::make_unique<PtyPeer>();

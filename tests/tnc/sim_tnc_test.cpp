@@ -7,6 +7,7 @@
 
 #include "base/app_state.h"
 #include "platform/console.h"
+#include "platform/serial.h"
 #include "support/test_support.h"
 #include "tnc/sim_tnc.h"
 #include "tnc/tnc_interpreter.h"
@@ -214,6 +215,26 @@ TEST_F(SimTncTest, TrafficIsHeldInCommandModeAndAFarBehindProgramSkipsAhead) {
   EXPECT_EQ(linesDuring(0.3).size(), 3u);   // the held lines come out on return
   advanceVirtualClock(3600);                // an hour in a prompt
   EXPECT_LE(linesDuring(0.3).size(), 2u);   // the radio went on: not an hour of lines at once
+}
+
+TEST_F(SimTncTest, ThePortSaysWhenTheNextLineIsDueAndItIsThereThen) {
+  // The window's wait sleeps until then instead of looking every few milliseconds.
+  writeFileLines(dir + "/demo.trf", {"2 W0DEMO>VEXA:>first", "3 W0DEMO>VEXA:>second"});
+  ASSERT_EQ(portOpen(kTncChannel, "sim:traffic=demo.trf", "9600"), 0);
+  setUpTnc();
+  for (const char* line : {">first", ">second"}) {
+    const double due = secondsToNextPortEvent();
+    EXPECT_GT(due, 0.5) << line;
+    EXPECT_LT(due, 3.2) << line;
+    advanceVirtualClock(due - 0.2);
+    EXPECT_EQ(bytesWaiting(kTncChannel), 0) << line;  // not before its time...
+    advanceVirtualClock(0.2);
+    EXPECT_GT(bytesWaiting(kTncChannel), 0) << line;  // ...but when it says
+    EXPECT_EQ(readTncLine(0.25f), std::string("W0DEMO>VEXA:") + line);
+  }
+  EXPECT_NEAR(secondsToNextPortEvent(), 2, 0.1);  // round again
+  sendToTnc(">own status");  // its digipeated echo is due sooner
+  EXPECT_NEAR(secondsToNextPortEvent(), kSimEchoSeconds, 0.1);
 }
 
 TEST(TrafficFileTest, LinesAndTokens) {

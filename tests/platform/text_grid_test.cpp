@@ -1,0 +1,161 @@
+// The text grid and the pixels that follow it: cells printed are drawn only when their pixels are
+// needed, and lines over them wait for them, yet every sequence of prints and graphics ends in the
+// pixels it gave when each operation was drawn at once (a read of the framebuffer after every
+// step forces exactly that). Random sequences on each display mode, and the orderings that matter
+// most spelled out: a print erases the lines drawn before it, a later line wins where lines cross,
+// pixel reads and fills see the characters.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/console_state.h"
+#include "support/test_support.h"
+
+namespace {
+
+using TextGridTest = HeadlessTest;
+
+std::vector<uint8_t> pixelsNow() {
+  const uint8_t* p = framebuffer();
+  return std::vector<uint8_t>(p, p + static_cast<size_t>(screenHeight()) * kScreenWidth);
+}
+
+// One step of a random screen workload, mostly around rows 22-25 where the dispatcher works.
+void randomStep(std::mt19937& random) {
+  auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  const int h = cellHeight();
+  const int rows = screenHeight() / h;
+  const int row = pick(0, 3) == 0 ? pick(1, rows) : pick(std::max(1, rows - 3), rows);
+  static const char* const kTexts[] = {"Bcn:K5ABC-9   151200 >status", "Pos:", "New:", "    ",
+                                       "W5XYZ", "********", "Hdr?"};
+  switch (pick(0, 11)) {
+    case 0:
+    case 1:
+    case 2:
+      setTextColours(pick(0, 15), pick(0, 3) == 0 ? pick(0, 15) : 0);
+      moveTextCursor(row, pick(1, 80));
+      printText(kTexts[pick(0, 6)]);
+      break;
+    case 3:  // the same text again: cells that already show it
+      moveTextCursor(row, 1);
+      printText(kTexts[0]);
+      break;
+    case 4:
+    case 5:  // a box around rows, as boxRows draws it
+      drawLine(pick(0, 3) == 0 ? pick(0, 600) : 0, (row - 1) * h, 639, row * h - 1, pick(0, 15),
+               LineShape::Box);
+      break;
+    case 6:  // straight lines of any length and slant, solid or styled
+      drawLine(pick(-20, 660), pick(-20, 360), pick(-20, 660), pick(-20, 360), pick(0, 15),
+               LineShape::Line, pick(0, 2) == 0 ? 0xF0F0 : 0xFFFF);
+      break;
+    case 7: {
+      const int y = pick(0, screenHeight() - 1);
+      drawLine(pick(0, 639), y, pick(0, 639), y, pick(0, 15));
+      break;
+    }
+    case 8:
+      drawLine(pick(0, 639), pick(0, 349), pick(0, 639), pick(0, 349), pick(0, 15), LineShape::FilledBox);
+      break;
+    case 9:
+      setPoint(pick(0, 639), pick(0, 349), pick(0, 15));
+      drawCircle(pick(0, 639), pick(0, 349), pick(2, 20), pick(0, 15));
+      break;
+    case 10:
+      floodFill(pick(0, 639), pick(0, 349), pick(0, 15), pick(0, 15));
+      break;
+    case 11:
+      if (pick(0, 5) == 0) scrollTextRows(pick(1, 12), pick(13, 25));
+      else getPoint(pick(0, 639), pick(0, 349));
+      break;
+  }
+}
+
+TEST_F(TextGridTest, PixelsEndAsIfEveryStepWereDrawnAtOnce) {
+  const struct {
+    ScreenMode mode;
+    unsigned seed;
+  } cases[] = {{ScreenMode::Ega16, 1}, {ScreenMode::Ega16, 2}, {ScreenMode::Ega16, 3},
+               {ScreenMode::Cga16, 4}, {ScreenMode::Cga2, 5}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> results[2];
+    for (int eager = 0; eager < 2; ++eager) {
+      setScreenMode(c.mode);
+      setTextColours(15, 0);
+      std::mt19937 random(c.seed);
+      for (int step = 0; step < 3000; ++step) {
+        randomStep(random);
+        if (eager) framebuffer();
+      }
+      results[eager] = pixelsNow();
+    }
+    EXPECT_TRUE(results[0] == results[1]) << "seed " << c.seed;
+  }
+}
+
+// The colour of the pixel at (x, y), read after everything is drawn.
+int shown(int x, int y) { return framebuffer()[y * kScreenWidth + x]; }
+
+TEST_F(TextGridTest, APrintErasesTheLinesBeforeItAndALaterLineWinsWhereLinesCross) {
+  // Row 24 spans pixel rows 322-335; the box's top edge is pixel row 322 over the text.
+  moveTextCursor(24, 1);
+  printText("AAAA");
+  drawLine(0, 322, 639, 335, 10, LineShape::Box);
+  moveTextCursor(24, 2);
+  printText("B");  // cell 2 is printed again after the box: its part of the edge is gone
+  EXPECT_EQ(shown(3, 322), 10);
+  EXPECT_EQ(shown(11, 322), 0);
+  EXPECT_EQ(shown(19, 322), 10);
+  EXPECT_EQ(shown(0, 328), 10);  // the left edge
+  EXPECT_EQ(textRowText(24).substr(0, 4), "ABAA");
+
+  // Three lines over pending cells: red across, then green down, then red across again.
+  moveTextCursor(10, 10);
+  printText("XY");
+  drawLine(72, 130, 87, 130, 12);
+  drawLine(80, 126, 80, 139, 2);
+  EXPECT_EQ(getPoint(80, 130), 2);  // green crossed red last
+  moveTextCursor(10, 10);
+  printText("XY");
+  drawLine(80, 126, 80, 139, 2);
+  drawLine(72, 130, 87, 130, 12);
+  EXPECT_EQ(shown(80, 130), 12);  // now red crossed green last
+  EXPECT_EQ(shown(80, 127), 2);
+}
+
+TEST_F(TextGridTest, ReadsAndFillsSeeCharactersNotYetDrawn) {
+  // A full block (code 219) in colour 14: its pixels are there for getPoint at once.
+  setTextColours(14, 0);
+  moveTextCursor(5, 5);
+  printText("\xDB\xDB\xDB");
+  EXPECT_EQ(getPoint(35, 62), 14);
+  // A fill below a whole row of blocks stops at them: nothing above them is filled.
+  moveTextCursor(6, 1);
+  printText(std::string(80, '\xDB'));
+  floodFill(2, 300, 9, 14);
+  EXPECT_EQ(getPoint(2, 300), 9);
+  EXPECT_EQ(getPoint(2, 60), 0);
+}
+
+TEST_F(TextGridTest, ManyDifferentLinesOverPendingCellsStillEndRight) {
+  // More lines than are ever kept waiting: the cells are drawn once the table is full.
+  std::vector<uint8_t> results[2];
+  for (int eager = 0; eager < 2; ++eager) {
+    setScreenMode(ScreenMode::Ega16);
+    for (int i = 0; i < 70; ++i) {
+      moveTextCursor(20, 1);
+      printText(std::string(80, static_cast<char>('A' + i % 26)));
+      drawLine(0, 266 + i % 14, 639 - i, 266 + i % 14, i % 15 + 1);
+      drawLine(i * 9, 266, i * 9, 279, (i + 3) % 15 + 1);
+      if (eager) framebuffer();
+    }
+    results[eager] = pixelsNow();
+  }
+  EXPECT_TRUE(results[0] == results[1]);
+}
+
+}  // namespace
