@@ -136,6 +136,7 @@ void housekeepingPass() {
   }
 
   if (app.allLogDue) writeBeaconLog();
+  writeGatheredLogs(false);
 
   if (absoluteElapsed(app.channelLoadTime) > 15) measureChannelLoad();
   if (absoluteElapsed(app.fadeTime) > 3600) app.fadeEnabled = true;

@@ -84,6 +84,14 @@ struct HeardCopy {
   LineSource source = LineSource::Radio;  // the source that gave it then
 };
 
+// Lines of a track history or beacon log waiting for their file. A busy station (an internet
+// feed fills ALL in under a second) writes each log at most every few seconds, not at every fill.
+struct GatheredLog {
+  std::string fileName;            // the file they go to ("LOGS\BL221304.LOG"); empty = none
+  std::vector<std::string> lines;  // in the order they were handed over
+  float lastWrite = -1e6f;         // clock s of the last write of this log
+};
+
 // A mark drawn on screen at a pixel, remembered so that it can be erased again.
 struct PixelMark {
   int x = 0, y = 0;
@@ -353,6 +361,8 @@ struct AppState {
   // ---- backups and logs (files/) ----
   std::string currentBackupName;  // last loaded backup named FREQ... or HF...; the next save's default
   bool logForced = false;         // the next track-history or beacon-log write happens with the log off
+  GatheredLog trackLogWaiting;    // track-history lines handed over within 10 s of its last write
+  GatheredLog beaconLogWaiting;   // beacon-log lines handed over within 10 s of its last write
 
   // ---- digipeater paths (xmit/) ----
   std::array<Record64, kPathSlots> pathTable;  // stored UNPROTO paths, 1..13 used

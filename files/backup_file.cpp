@@ -391,6 +391,7 @@ bool quitWithBackup() {
   printLine("       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST");
   printAt(10, 1, " Hit RETURN to go back to program.  Hit Q to quit..");
   if (!quitKeyIsQ()) return false;
+  writeGatheredLogs(true);
   // The backup first: when it cannot be written the operator may still go back, the TNC untouched.
   if (!saveQuitBackup()) {
     showRow25(" BACKUP.BK could NOT be written.  Hit Q to quit anyway, RETURN to go back", 12);
@@ -401,6 +402,7 @@ bool quitWithBackup() {
 }
 
 void stopWithBackup() {
+  writeGatheredLogs(true);
   if (!saveQuitBackup()) std::fprintf(stderr, "vexa: stopping: BACKUP.BK could not be written\n");
   // Before the ports are open (the first-run questions) there is no TNC to give back.
   if (app.tncPresent && portKind(kTncChannel) != PortKind::None) restoreTncOnQuit(false);

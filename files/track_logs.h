@@ -2,8 +2,11 @@
 // would otherwise lose, named after the moment they were written (TKddhhmm.HST in HSTS,
 // BLddhhmm.LOG or DXddhhmm.LOG in LOGS), one right-trimmed record a line. Written when the memory
 // is full (the station hooks), from the housekeeping pass, and by a named backup save; read back by
-// the track replay through chooseTrackFile. Writes trackHistory, trackCount, lastLoggedAll,
-// allLogDue and logForced.
+// the track replay through chooseTrackFile. A log written less than 10 s before gathers the lines
+// handed to it meanwhile (trackLogWaiting, beaconLogWaiting), and the housekeeping pass writes
+// them: on a busy internet feed ALL fills several times a second, and each write reads the
+// minute's file back. Writes trackHistory, trackCount, lastLoggedAll, allLogDue, logForced and the
+// waiting logs.
 #pragma once
 
 #include <string>
@@ -18,8 +21,13 @@ void writeTrackHistory();
 // clears) records 1..allCount go to LOGS\BL<stampDigits>.LOG (DX<stampDigits>.LOG in DX mode),
 // row 25 gets " | BEACON-LOG=" and the name, and lastLoggedAll becomes record allCount - 1 (also
 // when the file could not be written, so the next attempt waits for the next records). Nothing
-// happens while the list is empty. A written file, and a written track history, beep.
+// happens while the list is empty. A written file, and a written track history, beep. Both go to
+// their file at once when it was last written 10 s ago or more, or when logForced; else their
+// lines wait for writeGatheredLogs.
 void writeBeaconLog();
+// Writes the waiting log lines whose log was last written 10 s ago or more (the housekeeping
+// pass), or all of them (`all`: quit, stop).
+void writeGatheredLogs(bool all);
 
 // The file name typed for a replay as it is opened: ".HST" added when it has no "." from its
 // second character on, the folder HSTS put in front of a plain name.

@@ -138,6 +138,7 @@ TEST_F(StationListsTest, FullAllDropsRecordOneAndWritesTheLogFirst) {
   makeDirectory("LOGS");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    advanceVirtualClock(10);  // long after the case before: the log is written at once, not gathered
     std::filesystem::remove(dir + "/LOGS/BL151200.LOG");
     app.allCount = 0;
     app.allLogDue = false;

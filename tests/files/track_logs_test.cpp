@@ -58,6 +58,7 @@ TEST_F(TrackLogsTest, TheTrackHistoryIsWrittenWhileTheLogIsOnOrForced) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    advanceVirtualClock(10);  // each case long after the write before it, so none is gathered
     fs::remove_all(dir + "/HSTS");
     if (c.folder) fs::create_directory(dir + "/HSTS");
     blankAt(25, 1, 80);
@@ -118,6 +119,7 @@ TEST_F(TrackLogsTest, TheBeaconLogHoldsTheAllList) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    advanceVirtualClock(10);
     for (const char* f : {"/LOGS/BL151200.LOG", "/LOGS/DX151200.LOG"}) fs::remove(dir + f);
     app.allCount = c.records;
     for (int i = 1; i <= c.records; ++i)
@@ -144,17 +146,72 @@ TEST_F(TrackLogsTest, TheBeaconLogHoldsTheAllList) {
   app.dxClusterMode = false;
 }
 
-// Two writes within the same minute share the name; the file keeps the lines of both.
+// Two writes within the same minute share the name; the file keeps the lines of both. The
+// second, within 10 s of the first, waits for the housekeeping pass.
 TEST_F(TrackLogsTest, ASecondWriteInTheSameMinuteKeepsTheFirst) {
   stations(2, 3);
   const std::vector<std::string> first = {app.trackHistory[1].trimmed(), app.trackHistory[2].trimmed(),
                                           app.trackHistory[3].trimmed()};
   writeTrackHistory();
   writeTrackHistory();  // the restarted memory: the two stations where they are now
+  EXPECT_EQ(fileLines("HSTS\\TK151200.HST"), first);
+  advanceVirtualClock(5);
+  writeGatheredLogs(false);
+  EXPECT_EQ(fileLines("HSTS\\TK151200.HST"), first);
+  advanceVirtualClock(5);
+  writeGatheredLogs(false);
   std::vector<std::string> expected = first;
   expected.push_back(app.plist[1].trimmed());
   expected.push_back(app.plist[2].trimmed());
   EXPECT_EQ(fileLines("HSTS\\TK151200.HST"), expected);
+}
+
+// An internet feed fills ALL several times a second: the first fill is written at once, those
+// within the next 10 s are gathered and written together by the housekeeping pass (each write
+// reads the minute's file back, so a write per fill grows with the square of the traffic), and
+// quitting writes what is still waiting. Nothing is lost or written twice on the way.
+TEST_F(TrackLogsTest, ABusyStationGathersItsBeaconLogLines) {
+  std::vector<std::string> handed;
+  auto fill = [&](int batch) {
+    app.allCount = 5;
+    for (int i = 1; i <= 5; ++i) {
+      app.allList[i] = makeListRecord(stationKey("K" + std::to_string(batch * 10 + i)), "151200 ", "beacon");
+      handed.push_back(app.allList[i].trimmed());
+    }
+    writeBeaconLog();
+  };
+  fill(1);
+  EXPECT_EQ(fileLines("LOGS\\BL151200.LOG").size(), 5u);
+  for (int batch = 2; batch <= 20; ++batch) {
+    advanceVirtualClock(0.4);
+    fill(batch);
+  }
+  EXPECT_EQ(fileLines("LOGS\\BL151200.LOG").size(), 5u) << "gathered, not yet written";
+  advanceVirtualClock(3);
+  writeGatheredLogs(false);
+  EXPECT_EQ(fileLines("LOGS\\BL151200.LOG"), handed);
+
+  // A later minute's lines go to their own file; what still waits goes out at quit.
+  app.stampDigits = "151201";
+  fill(21);
+  EXPECT_FALSE(fileExists("LOGS\\BL151201.LOG"));
+  writeGatheredLogs(true);
+  EXPECT_EQ(fileLines("LOGS\\BL151201.LOG"), std::vector<std::string>(handed.end() - 5, handed.end()));
+  EXPECT_EQ(fileLines("LOGS\\BL151200.LOG").size(), 100u);
+}
+
+// A write that fails (no LOGS folder) is not followed by a gathering spell: the next fill is
+// tried at once, as on a station that fills ALL seldom.
+TEST_F(TrackLogsTest, AFailedLogWriteIsTriedAgainAtTheNextFill) {
+  fs::remove_all(dir + "/LOGS");
+  app.allCount = 3;
+  for (int i = 1; i <= 3; ++i) app.allList[i] = makeListRecord(stationKey("K" + std::to_string(i)), "151200 ", "x");
+  writeBeaconLog();
+  EXPECT_FALSE(fileExists("LOGS\\BL151200.LOG"));
+  fs::create_directory(dir + "/LOGS");
+  advanceVirtualClock(1);
+  writeBeaconLog();
+  EXPECT_EQ(fileLines("LOGS\\BL151200.LOG").size(), 3u);
 }
 
 TEST(TrackFileNameTest, TheAnswerBecomesThisFile) {
