@@ -38,21 +38,6 @@ std::string trafficScript() {
   return script + "wait 2\n";
 }
 
-std::vector<std::string> fileLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::string text = readFileBytes(path), line;
-  for (char ch : text) {
-    if (ch == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += ch;
-    }
-  }
-  return lines;
-}
-
 bool hasLine(const std::vector<std::string>& lines, const std::string& head) {
   for (const auto& l : lines)
     if (l.rfind(head, 0) == 0) return true;
@@ -75,7 +60,7 @@ TEST_F(BackupsE2eTest, QuitWritesBackupBkAndTheNextStartLoadsItBack) {
   EXPECT_EQ(dumpRow(before[3], 1),
             " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD");
 
-  const auto backup = fileLines(dir + "/BAKS/BACKUP.BK");
+  const auto backup = readFileLines(dir + "/BAKS/BACKUP.BK");
   EXPECT_TRUE(hasLine(backup, "l,N0CALL")) << readFileBytes(dir + "/BAKS/BACKUP.BK");
   EXPECT_TRUE(hasLine(backup, "l,TEST2     151200 >status text of test2"));
   EXPECT_TRUE(hasLine(backup, "p,TORNADO   151200 *151159/3520.00N/10620.00W!"));
@@ -109,7 +94,7 @@ TEST_F(BackupsE2eTest, ASaveUnderAFrequencyNameWritesTheLogsAndAppendAddsItsStat
   ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(logs[0], "BL151200.LOG");
   EXPECT_EQ(logs[1], "TK151200.HST");
-  EXPECT_TRUE(hasLine(fileLines(dir + "/LOGS/BL151200.LOG"), "TEST2     151200 >status text of test2"));
+  EXPECT_TRUE(hasLine(readFileLines(dir + "/LOGS/BL151200.LOG"), "TEST2     151200 >status text of test2"));
 
   // Another run with a station of its own appends the saved ones after it.
   const auto second = runScript(dir, "wait 3\ntnc OTHER>VEXA:!3501.00N/10601.00W-the first here\nwait 1\n"
@@ -146,7 +131,7 @@ TEST_F(BackupsE2eTest, AStopSignalWritesBackupBk) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  const auto backup = fileLines(dir + "/BAKS/BACKUP.BK");
+  const auto backup = readFileLines(dir + "/BAKS/BACKUP.BK");
   EXPECT_TRUE(hasLine(backup, "l,TEST1")) << readFileBytes(dir + "/BAKS/BACKUP.BK");
   EXPECT_TRUE(hasLine(backup, "p,TEST3"));
   EXPECT_TRUE(hasLine(backup, "t,TEST2    :hello there{1"));
@@ -158,7 +143,7 @@ TEST_F(BackupsE2eTest, QuittingWithEmptyListsKeepsTheEarlierBackup) {
   writeFileLines(dir + "/BAKS/BACKUP.BK", {"l,N0CALL", "l,KEPT      151200 >from the run before"});
   const auto run = runScript(dir, "wait 10\nkey Q\nkey Q\nline\n");
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(fileLines(dir + "/BAKS/BACKUP.BK"),
+  EXPECT_EQ(readFileLines(dir + "/BAKS/BACKUP.BK"),
             (std::vector<std::string>{"l,N0CALL", "l,KEPT      151200 >from the run before"}));
 }
 
@@ -180,7 +165,7 @@ TEST_F(BackupsE2eTest, A199thMoveWritesTheTrackHistoryOf198RecordsWhichFileRepla
   for (const auto& entry : fs::directory_iterator(dir + "/HSTS")) files.push_back(entry.path().string());
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(fs::path(files[0]).filename().string().substr(0, 6), "TK1512");
-  const auto lines = fileLines(files[0]);
+  const auto lines = readFileLines(files[0]);
   ASSERT_EQ(lines.size(), 198u);
   for (const auto& line : lines) EXPECT_EQ(line.substr(0, 10), "K0MOV     ") << line;
   EXPECT_NE(lines.front(), lines.back());

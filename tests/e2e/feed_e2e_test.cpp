@@ -44,14 +44,7 @@ double setting(const char* name, double fallback) {
 }
 
 std::vector<std::string> recordedStream() {
-  std::ifstream in(std::string(VEXA_TEST_DIR) + "/e2e/data/feed_stream.txt", std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return readFileLines(std::string(VEXA_TEST_DIR) + "/e2e/data/feed_stream.txt");
 }
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }

@@ -23,14 +23,7 @@
 namespace {
 
 std::vector<std::string> demoConfigLines() {
-  std::ifstream in(std::string(VEXA_DATA_DIR) + "/demo/CFIG62.VEX", std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return readFileLines(std::string(VEXA_DATA_DIR) + "/demo/CFIG62.VEX");
 }
 
 // The terminal devices the process has open.

@@ -17,14 +17,7 @@
 namespace {
 
 std::vector<std::string> trafficLines() {
-  std::ifstream in(std::string(VEXA_TEST_DIR) + "/packets/data/todays_traffic.txt", std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return readFileLines(std::string(VEXA_TEST_DIR) + "/packets/data/todays_traffic.txt");
 }
 
 // Whether a packet carries a position, by its information field's type as the protocol defines

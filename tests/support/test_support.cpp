@@ -144,6 +144,17 @@ std::string readFileBytes(const std::string& path) {
   return ss.str();
 }
 
+std::vector<std::string> readFileLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::string makeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "vexa-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return ".";

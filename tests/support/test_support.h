@@ -56,6 +56,8 @@ std::string screenRow(int row);
 // Writes a file into a directory (lines joined with CR LF).
 void writeFileLines(const std::string& path, const std::vector<std::string>& lines);
 std::string readFileBytes(const std::string& path);
+// The lines of a text file, CR LF or LF, line ends left out (none for a missing file).
+std::vector<std::string> readFileLines(const std::string& path);
 // The lines of a complete configuration file: call N0CALL at 35 N 106 W, the TNC on the given
 // port (NONE: no TNC; the script's port in a script run), the view there at 64 miles, beacons
 // shown, local clock.
