@@ -24,8 +24,11 @@ void deviceClose(int fd);
 bool deviceModemControl(int fd, int& bits);
 bool deviceSetModemControl(int fd, int bits);
 
+constexpr int kLookingUp = -2;
 // Starts a connection to "HOST:PORT" without waiting; the descriptor is usable for writing only
-// once tcpConnected says so. Returns -1 with a reason when the address is bad or refused at once.
+// once tcpConnected says so. Returns -1 with a reason when the address is bad or refused at once,
+// kLookingUp while the host's name is being looked up (call again; a name server silent for 20 s
+// fails it).
 int tcpStart(const std::string& hostPort, PortError& error);  // error.detail: "HOST:PORT: why"
 // 1 connected, 0 still connecting, -1 failed (reason in `error`). Never waits.
 int tcpConnected(int fd, const std::string& hostPort, PortError& error);

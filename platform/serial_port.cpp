@@ -26,9 +26,10 @@ struct SerialPort {
   std::string target;             // device path, or HOST:PORT
   std::string baud;
   int fd = -1;                    // open descriptor (Device, Tcp); -1 while closed
+  bool lookingUp = false;         // the host's name is being looked up (no descriptor yet)
   bool connecting = false;        // a TCP connection is being made
   float connectStart = 0;
-  std::string pendingOut;         // bytes written while connecting
+  std::string pendingOut;         // bytes written while looking up or connecting
   bool lost = false;              // the device failed and waits to be reopened (or reconnected)
   float lastAttempt = 0;          // clock of the last open attempt
   std::string lastReason;         // the fault last reported on standard error
@@ -104,12 +105,13 @@ void note(SerialPort& p, const std::string& reason) {
 }
 
 void closeDescriptor(SerialPort& p) {
+  p.lookingUp = false;
+  p.pendingOut.clear();
   if (p.fd < 0) return;
   watchDescriptor(p.fd, false);
   deviceClose(p.fd);
   p.fd = -1;
   p.connecting = false;
-  p.pendingOut.clear();
 }
 
 // Seconds from a clock value to now, across midnight.
@@ -154,7 +156,11 @@ int attemptOpen(SerialPort& p) {
   PortError error;
   p.lastAttempt = clockSeconds();
   if (usesSocket(p)) {
-    p.fd = tcpStart(p.target, error);
+    // A lookup in progress is asked again on each look; the connection's time starts after it.
+    const int fd = tcpStart(p.target, error);
+    p.lookingUp = fd == kLookingUp;
+    if (p.lookingUp) return 0;
+    p.fd = fd;
     if (p.fd < 0) error.detail = kindPrefix(p) + error.detail;
     p.connecting = p.fd >= 0;
     p.connectStart = clockSeconds();
@@ -180,7 +186,7 @@ bool retryDue(const SerialPort& p) {
 
 // A port with a descriptor usable for reading and writing now (reopened when its time has come).
 bool ready(SerialPort& p) {
-  if (p.fd < 0 && retryDue(p)) attemptOpen(p);
+  if (p.lookingUp || (p.fd < 0 && retryDue(p))) attemptOpen(p);
   if (p.fd < 0) return false;
   if (!p.connecting) return true;
   PortError error;
@@ -408,7 +414,7 @@ double secondsToNextPortEvent() {
   for (const int channel : {kTncChannel, kAuxChannel}) {
     const SerialPort& p = port(channel);
     if (p.kind == PortKind::None) continue;
-    if (p.connecting) next = std::min(next, kConnectLook);
+    if (p.connecting || p.lookingUp) next = std::min(next, kConnectLook);
     if (p.fd < 0 && p.lost) {
       const float pause = isLink(p) ? p.retryPause : kReopenSeconds;
       next = std::min(next, std::max(0.0, static_cast<double>(pause - std::fabs(clockSeconds() - p.lastAttempt))));
@@ -442,9 +448,9 @@ void writeBytes(int channel, std::string_view bytes) {
     return;
   }
   if (usesDescriptor(p)) {
-    if (p.fd < 0 && retryDue(p)) attemptOpen(p);
-    if (p.fd < 0) return;  // the device is away: what is sent now is lost
-    if (p.connecting) {
+    if (p.lookingUp || (p.fd < 0 && retryDue(p))) attemptOpen(p);
+    if (p.fd < 0 && !p.lookingUp) return;  // the device is away: what is sent now is lost
+    if (p.connecting || p.lookingUp) {
       p.pendingOut.append(bytes);
       if (p.pendingOut.size() > kPendingLimit) p.pendingOut.erase(0, p.pendingOut.size() - kPendingLimit);
       return;

@@ -1,6 +1,7 @@
 // A TNC behind a network serial server: "tcp:HOST:PORT" is a TCP connection carrying the TNC's bytes
-// both ways. Connections are made without waiting, so a server that is down never stalls the
-// program. Called by the channel table only.
+// both ways (and the KISS TCP and feed links). Connections are made without waiting, so a server
+// that is down never stalls the program; a host name is looked up on a thread of its own, so a
+// slow or absent name server does not either. Called by the channel table only.
 #include "platform/serial_kinds.h"
 
 #include <fcntl.h>
@@ -11,9 +12,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "platform/console.h"
 
 std::string plainSocketError(int error) {
   switch (error) {
@@ -31,6 +38,76 @@ std::string plainSocketError(int error) {
   }
 }
 
+namespace {
+
+constexpr double kLookupSeconds = 20;       // a name server that has not answered by then is given up
+constexpr double kStaleLookupSeconds = 60;  // a lookup started longer ago is not used
+
+// One name lookup running on its own thread; the thread keeps it alive until it ends, also when
+// the port stopped waiting for it.
+struct Lookup {
+  std::atomic<bool> done{false};
+  int rc = 0;
+  addrinfo* found = nullptr;
+  double started = 0;  // monotonic s
+  ~Lookup() {
+    if (found) freeaddrinfo(found);
+  }
+};
+std::map<std::string, std::shared_ptr<Lookup>> gLookups;  // by "HOST PORT", while a port waits
+
+addrinfo streamHints(int flags) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = flags;
+  return hints;
+}
+
+// The addresses of host and service: at once for a numeric address; otherwise false until the
+// lookup thread has them. Once there, `rc` is getaddrinfo's code, with `found` owned by `holder`
+// (or to be freed by the caller when holder is empty).
+bool lookUp(const std::string& host, const std::string& service, int& rc, addrinfo*& found,
+            std::shared_ptr<Lookup>& holder) {
+  const addrinfo numeric = streamHints(AI_NUMERICHOST | AI_NUMERICSERV);
+  rc = 0;
+  if (getaddrinfo(host.c_str(), service.c_str(), &numeric, &found) == 0) return true;
+  found = nullptr;
+  const std::string key = host + " " + service;
+  auto at = gLookups.find(key);
+  // A lookup that a closed port left behind is not taken for a new one much later.
+  if (at != gLookups.end() && monotonicSeconds() - at->second->started > kStaleLookupSeconds) {
+    gLookups.erase(at);
+    at = gLookups.end();
+  }
+  if (at == gLookups.end()) {
+    auto lookup = std::make_shared<Lookup>();
+    lookup->started = monotonicSeconds();
+    std::thread([lookup, host, service] {
+      const addrinfo hints = streamHints(0);
+      addrinfo* result = nullptr;
+      lookup->rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
+      lookup->found = result;
+      lookup->done.store(true, std::memory_order_release);
+    }).detach();
+    at = gLookups.emplace(key, std::move(lookup)).first;
+  }
+  const std::shared_ptr<Lookup> lookup = at->second;
+  if (!lookup->done.load(std::memory_order_acquire)) {
+    if (monotonicSeconds() - lookup->started < kLookupSeconds) return false;
+    gLookups.erase(at);
+    rc = EAI_AGAIN;
+    return true;
+  }
+  gLookups.erase(at);  // the next attempt looks the name up afresh
+  holder = lookup;
+  found = lookup->found;
+  rc = lookup->rc;
+  return true;
+}
+
+}  // namespace
+
 int tcpStart(const std::string& hostPort, PortError& error) {
   const size_t colon = hostPort.rfind(':');
   if (colon == std::string::npos || colon + 1 >= hostPort.size()) {
@@ -42,13 +119,14 @@ int tcpStart(const std::string& hostPort, PortError& error) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   if (host.empty()) host = "localhost";
 
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+  std::shared_ptr<Lookup> holder;
+  int rc = 0;
+  if (!lookUp(host, service, rc, found, holder)) return kLookingUp;
+
   if (rc != 0) {
-    error = {hostPort + ": " + gai_strerror(rc), "host not found"};
+    error = rc == EAI_AGAIN ? PortError{hostPort + ": the name server does not answer", "name server not answering"}
+                            : PortError{hostPort + ": " + gai_strerror(rc), "host not found"};
     return -1;
   }
   int fd = -1;
@@ -60,7 +138,7 @@ int tcpStart(const std::string& hostPort, PortError& error) {
     ::close(fd);
     fd = -1;
   }
-  freeaddrinfo(found);
+  if (!holder) freeaddrinfo(found);
   if (fd >= 0) {
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);

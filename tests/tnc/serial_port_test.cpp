@@ -269,6 +269,29 @@ TEST_F(SerialPortTest, ARefusedNetworkTncIsReportedOnceAndOpenOnlyWhenItConnects
   EXPECT_EQ(said, "vexa: tcp:127.0.0.1:" + std::to_string(port) + " open again\n");
 }
 
+// A host given by name is looked up on a thread of its own: the open returns at once with the port
+// not yet connected and no fault, bytes sent meanwhile wait for the connection, and a name that
+// cannot be found becomes the port's fault only when the lookup says so.
+TEST_F(SerialPortTest, AHostNameIsLookedUpWithoutHoldingTheProgramUp) {
+  TcpServer server;
+  ASSERT_EQ(portOpen(kTncChannel, "tcp:localhost:" + std::to_string(server.port()), "9600"), 0);
+  EXPECT_FALSE(portConnected(kTncChannel));
+  sendToTnc("MYCALL N0VEXA");
+  for (int i = 0; i < 500 && !server.accept(10); ++i) bytesWaiting(kTncChannel);
+  for (int i = 0; i < 100 && !portConnected(kTncChannel); ++i) pumpTnc();
+  ASSERT_TRUE(portConnected(kTncChannel));
+  EXPECT_EQ(server.receive(), "MYCALL N0VEXA\r");
+
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(portOpen(kTncChannel, "tcp:no-such-host.invalid:8001", "9600"), 0);
+  EXPECT_EQ(portFault(kTncChannel).reason, "") << "still being looked up";
+  for (int i = 0; i < 1000 && portFault(kTncChannel).reason.empty(); ++i) pumpTnc();
+  const std::string reason = portFault(kTncChannel).reason;
+  EXPECT_TRUE(reason == "host not found" || reason == "name server not answering") << reason;
+  EXPECT_FALSE(portConnected(kTncChannel));
+  testing::internal::GetCapturedStderr();
+}
+
 // Why a port cannot be opened, in the few plain words row 1 shows.
 TEST_F(SerialPortTest, APortThatCannotBeOpenedSaysWhyInPlainWords) {
   int refused = 0;
