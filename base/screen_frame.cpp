@@ -103,7 +103,6 @@ void showRow25(std::string_view text, int colour) {
   boxRows(25, 25, 0, 639, colour);
 }
 
-void showNotYetBuilt(std::string_view what) { showHeldNotice(" Not yet built: " + std::string(what)); }
 
 void showHeldNotice(std::string_view text) {
   app.heldNotice = fitted(text, 80);  // the whole row

@@ -38,12 +38,8 @@ std::string menuPrompt(std::string_view text);
 void waitForEnter();
 // Shows a text on row 25 inside a box of a colour (banners and warnings).
 void showRow25(std::string_view text, int colour);
-// A command or key whose work is not built yet: " Not yet built: " and what it would do, on row 25
-// in a yellow box. The notice is also held in app.heldNotice, and the key handler shows it again
-// after the command's own redraws.
-void showNotYetBuilt(std::string_view what);
-// A notice on row 25 in a yellow box that stays after the key's command redraws the screen
-// (held in app.heldNotice as showNotYetBuilt's is).
+// A notice on row 25 in a yellow box that stays after the key's command redraws the screen: it is
+// held in app.heldNotice, and the key handler shows it again after the command's own redraws.
 void showHeldNotice(std::string_view text);
 
 // Texts of the status lines, so they can be checked without drawing.
