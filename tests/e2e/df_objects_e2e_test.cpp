@@ -29,24 +29,6 @@ constexpr int kTransmitLine = 28;
 // The beacon exchange of the first transmit pass: the TNC answers the Ctrl-C with its prompt.
 const char kTncPrompt[] = "wait 4\ntncraw cmd:\\r\\n\nwait 8\n";
 
-void writeConfig(const std::string& dir, const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = stationConfigLines("COM1:");
-  for (const auto& [number, text] : changes) lines[number - 1] = text;
-  writeFileLines(dir + "/CFIG62.VEX", lines);
-}
-
-std::vector<std::string> linesStarting(const std::string& output, const std::string& prefix) {
-  std::vector<std::string> found;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) found.push_back(line);
-  return found;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // A screenshot as palette indexes (640 x 350).
 struct Screenshot {
   int width = 0, height = 0;
@@ -153,9 +135,9 @@ TEST_F(DfObjectsE2eTest, ADfUnitMovesItsBearingIntoTheOwnPositionPacket) {
       {" 99 ", "aux 270\\r\\n272\\r\\n268", "\\000/000/270/207/DSInc DF"},
   };
   for (const auto& c : cases) {
-    writeConfig(dir, {{kDfOnAuxLine, c.unit}, {kRefreshLine, " 5 "}, {kTransmitLine, " 10 "}});
+    writeStationConfig(dir, {{kDfOnAuxLine, c.unit}, {kRefreshLine, " 5 "}, {kTransmitLine, " 10 "}});
     const auto run = runScript(dir, std::string(kTncPrompt) + c.bytes + "\nwait 8\nsent\nscreen\nquit\n");
-    const auto packets = linesStarting(run.output, "> @");
+    const auto packets = outputLinesStarting(run.output, "> @");
     ASSERT_FALSE(packets.empty()) << run.output;
     EXPECT_EQ(packets.back(), std::string("> @151200/3500.00N/10600.00W") + c.report) << run.output;
     const auto dumps = screenDumps(run.output);
@@ -174,7 +156,7 @@ TEST_F(DfObjectsE2eTest, AnOperatorBearingGoesOutAndShowsAsABearingLine) {
   const auto run = runScript(
       dir, std::string(kTncPrompt) + "sent\nkey I\nkey D\nline 45\nkey Enter\nkey T\nline 146.52\n"
            "wait 6\nsent\npng " + shot + "\nkey F5\nline\nwait 6\nsent\nquit\n");
-  const auto packets = linesStarting(run.output, "> ");
+  const auto packets = outputLinesStarting(run.output, "> ");
   EXPECT_NE(std::find(packets.begin(), packets.end(),
                       "> @151200/3500.00N/10600.00W\\000/000/045/908/DF-BRG/QAL on 146.52"),
             packets.end())

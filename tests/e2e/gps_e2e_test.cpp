@@ -22,22 +22,6 @@ constexpr int kRefreshLine = 27;
 constexpr int kTransmitLine = 28;
 constexpr int kDgpsLine = 29;
 
-// The fixture's configuration with some lines (1-based) replaced.
-void writeConfig(const std::string& dir, const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = stationConfigLines("COM1:");
-  for (const auto& [number, text] : changes) lines[number - 1] = text;
-  writeFileLines(dir + "/CFIG62.VEX", lines);
-}
-
-// The output lines of a run that begin with a prefix ("> ", "aux> ", "modem").
-std::vector<std::string> linesStarting(const std::string& output, const std::string& prefix) {
-  std::vector<std::string> found;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) found.push_back(line);
-  return found;
-}
-
 bool screenShows(const std::string& output, const std::string& text) {
   for (const auto& dump : screenDumps(output))
     if (dump.find(text) != std::string::npos) return true;
@@ -50,7 +34,7 @@ const char kTncPrompt[] = "wait 4\ntncraw cmd:\\r\\n\n";
 }  // namespace
 
 TEST_F(GpsE2eTest, AGpsOnTheSecondPortMovesTheOwnStationIntoTheNextPositionPacket) {
-  writeConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kRefreshLine, " 5 "}, {kTransmitLine, " 10 "}});
+  writeStationConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kRefreshLine, " 5 "}, {kTransmitLine, " 10 "}});
   const auto run = runScript(
       dir, std::string(kTncPrompt) +
                "wait 3\n"
@@ -60,7 +44,7 @@ TEST_F(GpsE2eTest, AGpsOnTheSecondPortMovesTheOwnStationIntoTheNextPositionPacke
                "wait 20\nsent\nkey P\nwait 1\nscreen\nquit\n");
   // The beacon and the configured position go out before the GPS is heard; the next position
   // packet carries the fix.
-  EXPECT_EQ(linesStarting(run.output, "> @"),
+  EXPECT_EQ(outputLinesStarting(run.output, "> @"),
             (std::vector<std::string>{
                 "> @000000/VEXA 6.2a on line.", "> @000000/3500.00N/10600.00W-Home station",
                 "> @151235z4807.03N/01131.00E-054/005/545.4 Altitude/VEXA/GGA FIX"}))
@@ -85,27 +69,27 @@ TEST_F(GpsE2eTest, ATrackersRawNmeaPacketPutsItOnThePositionList) {
 }
 
 TEST_F(GpsE2eTest, DgpsCorrectionsReachTheGpsWhileItFeedsTheStation) {
-  writeConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kDgpsLine, "-1 "}});
+  writeStationConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kDgpsLine, "-1 "}});
   const auto run = runScript(
       dir, "wait 2\n"
            "aux $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\n"
            "wait 1\n"
            "tnc N5XYZ>DGPS,RELAY*:correction one\n"
            "wait 1\nauxsent\nkey P\nwait 1\nscreen\nquit\n");
-  EXPECT_EQ(linesStarting(run.output, "aux> "), std::vector<std::string>{"aux> correction one"})
+  EXPECT_EQ(outputLinesStarting(run.output, "aux> "), std::vector<std::string>{"aux> correction one"})
       << run.output;
   EXPECT_TRUE(screenShows(run.output, "4807.03N/01131.00E-084/022/VEXA/RMC Fix")) << run.output;
 }
 
 TEST_F(GpsE2eTest, TheSharedPortGoesToTheGpsAndBackToTheTncAfterTheFix) {
-  writeConfig(dir, {{kSpmLine, "-1 "}, {kHspLine, "-1 "}, {kRefreshLine, " 30 "}});
+  writeStationConfig(dir, {{kSpmLine, "-1 "}, {kHspLine, "-1 "}, {kRefreshLine, " 30 "}});
   const auto run = runScript(
       dir, "wait 2\nmodem\n"
            "tnc $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\n"
            "wait 0.3\nmodem\nwait 25\nmodem\nwait 5.5\nmodem\nkey P\nwait 1\nscreen\nquit\n");
   // DTR drops for the GPS soon after start-up and stays low for 2 s unless a fix comes: up with
   // RTS as soon as the fix is in, and down again only after the refresh period (30 s).
-  EXPECT_EQ(linesStarting(run.output, "modem"),
+  EXPECT_EQ(outputLinesStarting(run.output, "modem"),
             (std::vector<std::string>{"modem DTR 0 RTS 1", "modem DTR 1 RTS 1", "modem DTR 1 RTS 1",
                                       "modem DTR 0 RTS 1"}))
       << run.output;
@@ -113,7 +97,7 @@ TEST_F(GpsE2eTest, TheSharedPortGoesToTheGpsAndBackToTheTncAfterTheFix) {
 }
 
 TEST_F(GpsE2eTest, GarbageOnTheSecondPortNeitherCrashesNorStallsTheStation) {
-  writeConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kRefreshLine, " 5 "}});
+  writeStationConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kRefreshLine, " 5 "}});
   std::string script = "wait 1\n";
   const char* noise[] = {"auxraw \\x00\\xff\\xfe$GP",
                          "aux ,,,,*,$$$GPGGA,,,,,",
@@ -131,7 +115,7 @@ TEST_F(GpsE2eTest, GarbageOnTheSecondPortNeitherCrashesNorStallsTheStation) {
 }
 
 TEST_F(GpsE2eTest, GpsOptionsLockTheClockToTheGpsAndWriteTheStreetMapFile) {
-  writeConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kRefreshLine, " 5 "}});
+  writeStationConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kRefreshLine, " 5 "}});
   const auto run = runScript(
       dir, std::string(kTncPrompt) + "wait 4\nkey Alt-S\nkey G\nkey T\nwait 5\nscreen\n"
            "key Alt-S\nkey G\nkey K\nwait 1\n"

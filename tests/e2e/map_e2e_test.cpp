@@ -52,10 +52,6 @@ void writeMaps(const std::string& dir) {
 }
 
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 class MapE2eTest : public ::testing::Test {
  protected:
   void SetUp() override { dir = makeTempDir(); }

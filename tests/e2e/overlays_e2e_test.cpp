@@ -14,10 +14,6 @@ using OverlaysE2eTest = StationDirectoryTest;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 }  // namespace
 
 TEST_F(OverlaysE2eTest, PlotsMenuDrawsGridSquaresRangeRingsAndTheCapGrid) {

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The first row of the map area (2-22) that holds a text, 0 when none does.
 int mapRowWith(const std::string& dump, const std::string& text) {
   for (int row = 2; row <= 22; ++row)

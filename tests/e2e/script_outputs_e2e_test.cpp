@@ -14,13 +14,6 @@ using ScriptOutputsE2eTest = StationDirectoryTest;
 
 namespace {
 
-// The configuration of the fixture with some of its lines (1-based numbers) replaced.
-void writeConfig(const std::string& dir, const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = stationConfigLines("COM1:");
-  for (const auto& [number, text] : changes) lines[number - 1] = text;
-  writeFileLines(dir + "/CFIG62.VEX", lines);
-}
-
 constexpr int kBeepsOffLine = 39;
 constexpr int kGpsOnAuxLine = 18;
 constexpr int kDgpsLine = 29;
@@ -38,7 +31,7 @@ TEST_F(ScriptOutputsE2eTest, OwnBeaconSoundsItsToneUnlessBeepsAreOff) {
   // The beacon exchange after start-up: every transmission is announced by 3000 Hz for one tick.
   const std::regex form(R"(tone \d+ \d+(\.\d+)? \d+\.\d\d)");
   for (const bool beepsOff : {false, true}) {
-    writeConfig(dir, {{kBeepsOffLine, beepsOff ? "-1 " : " 0 "}});
+    writeStationConfig(dir, {{kBeepsOffLine, beepsOff ? "-1 " : " 0 "}});
     const auto run = runScript(dir, "wait 4\ntones\ntncraw cmd:\\r\\n\nwait 8\ntones\nquit\n");
     const auto lines = outputLines(run.output);
     if (beepsOff) {
@@ -64,7 +57,7 @@ TEST_F(ScriptOutputsE2eTest, TonesSinceTheLastTonesWithTheirQueuedStartTimes) {
     const char* beaconTones;
   } cases[] = {{false, "tone 1200 3 12.00\n"}, {true, ""}};
   for (const auto& c : cases) {
-    writeConfig(dir, {{kBeepsOffLine, c.beepsOff ? "-1 " : " 0 "}});
+    writeStationConfig(dir, {{kBeepsOffLine, c.beepsOff ? "-1 " : " 0 "}});
     const std::string drained = "key C\nkey X\nwait 12\ntones\n";
     const auto before = runScript(dir, drained + "quit\n");
     const auto run = runScript(dir, drained +
@@ -90,7 +83,7 @@ TEST_F(ScriptOutputsE2eTest, TonesAfterTheProgramEndedStillPrint) {
 }
 
 TEST_F(ScriptOutputsE2eTest, DgpsCorrectionsGoToTheSecondPortWhileDgpsIsOn) {
-  writeConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kDgpsLine, "-1 "}});
+  writeStationConfig(dir, {{kGpsOnAuxLine, "-1 "}, {kDgpsLine, "-1 "}});
   const auto run = runScript(dir,
                              "wait 3\nauxsent\n"
                              "tnc N5XYZ>DGPS,RELAY*:$GPRTC,1,2,3\\x01end\n"

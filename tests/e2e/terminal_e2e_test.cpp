@@ -28,13 +28,6 @@ constexpr int kHfLine = 17;
 constexpr int kGpsOnAuxLine = 18;
 constexpr int kSpmLine = 20;
 
-void writeConfig(const std::string& dir,
-                 const std::vector<std::pair<int, std::string>>& changes = {}) {
-  std::vector<std::string> lines = stationConfigLines("COM1:");
-  for (const auto& [number, text] : changes) lines[static_cast<size_t>(number - 1)] = text;
-  writeFileLines(dir + "/CFIG62.VEX", lines);
-}
-
 // Transmissions off (CONTROLS X) and the start-up's bytes drained, so that `sent` shows only what
 // follows.
 const std::string kQuietStart = "key C\nkey X\nwait 12\nsent\n";
@@ -122,7 +115,7 @@ TEST_F(TerminalE2eTest, NoKeyAndNoByteForTheIdleLimitClosesTheTerminal) {
       {false, "wait 200\nkey y\nwait 200\nsent\nwait 41\nsent\n"},
   };
   for (const auto& c : cases) {
-    writeConfig(dir, {{kHfLine, c.hf ? "-1 " : " 0 "}});
+    writeStationConfig(dir, {{kHfLine, c.hf ? "-1 " : " 0 "}});
     const std::string out = afterStart(dir, kConnect + "wait 1\nsent\n" + c.script);
     const std::string entered = kEntered + "> K\n";
     ASSERT_EQ(out.substr(0, entered.size()), entered) << c.script;
@@ -146,7 +139,7 @@ TEST_F(TerminalE2eTest, TheCommMenuOpensTheTncTheGpsOrTheSecondPort) {
     EXPECT_NE(out.find(kLeft), std::string::npos) << key;
   }
   // G in single-port mode: the GPS behind the TNC port, DTR low until the terminal is left.
-  writeConfig(dir, {{kSpmLine, "-1 "}});
+  writeStationConfig(dir, {{kSpmLine, "-1 "}});
   std::string out = afterStart(dir, "modem\nkey O\nkey C\nkey G\nwait 1\nsent\nmodem\nscreen\n"
                                     "key Esc\nwait 1\nmodem\n");
   EXPECT_EQ(out.substr(0, 18), "modem DTR 1 RTS 1\n");
@@ -156,7 +149,7 @@ TEST_F(TerminalE2eTest, TheCommMenuOpensTheTncTheGpsOrTheSecondPort) {
   EXPECT_EQ(dumpRow(screenDumps(out)[0], 1), "Entering HSP: mode...");
 
   // G without it, and any other answer: the second-port terminal, refused without a device there.
-  writeConfig(dir);
+  writeStationConfig(dir);
   out = afterStart(dir, "key O\nkey C\nkey G\nwait 1\nscreen\nsent\n");
   ASSERT_EQ(screenDumps(out).size(), 1u);
   EXPECT_EQ(dumpRow(screenDumps(out)[0], 23), " COMM port not activated for that device...");
@@ -164,7 +157,7 @@ TEST_F(TerminalE2eTest, TheCommMenuOpensTheTncTheGpsOrTheSecondPort) {
 }
 
 TEST_F(TerminalE2eTest, TheSecondPortTerminalTalksToTheGps) {
-  writeConfig(dir, {{kGpsOnAuxLine, "-1 "}});
+  writeStationConfig(dir, {{kGpsOnAuxLine, "-1 "}});
   const std::string out = afterStart(dir,
                                      "key O\nkey C\nkey W\nwait 1\n"
                                      "aux $PGRMO,,2*75\nwait 1\ntype $PGRMI\nscreen\nkey Enter\n"
@@ -183,7 +176,7 @@ TEST_F(TerminalE2eTest, TheSecondPortTerminalTalksToTheGps) {
 }
 
 TEST_F(TerminalE2eTest, APathSavedUnderThreeIsListedChosenAndKeptInTheConfiguration) {
-  writeConfig(dir, {{15, "WIDE2-2,N0ABC"}, {47, "N:RELAY"}});
+  writeStationConfig(dir, {{15, "WIDE2-2,N0ABC"}, {47, "N:RELAY"}});
   const std::string out = afterStart(dir,
                                      "key O\nkey D\nkey V\nkey 3\nwait 1\nscreen\n"
                                      "key O\nkey D\nkey L\nwait 1\nscreen\nsent\n"

@@ -28,19 +28,10 @@ constexpr int kTransmitLine = 28;
 constexpr int kAlarmLimitsLine = 46;
 const char kDefaultLimits[] = " 100          0             0             30 ";
 
-void writeConfig(const std::string& dir, const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = stationConfigLines("COM1:");
-  lines[kAlarmLimitsLine - 1] = kDefaultLimits;
-  for (const auto& [number, text] : changes) lines[number - 1] = text;
-  writeFileLines(dir + "/CFIG62.VEX", lines);
-}
-
-std::vector<std::string> linesStarting(const std::string& output, const std::string& prefix) {
-  std::vector<std::string> found;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) found.push_back(line);
-  return found;
+// The fixture's configuration with the default alarm limits and some lines replaced.
+void writeConfig(const std::string& dir, std::vector<std::pair<int, std::string>> changes) {
+  changes.insert(changes.begin(), {kAlarmLimitsLine, kDefaultLimits});
+  writeStationConfig(dir, changes);
 }
 
 // A reading as the station streams it: the same line three times (the reader takes the last whole
@@ -94,7 +85,7 @@ TEST_F(WeatherE2eTest, EachReadingOfTheWeatherStationGoesIntoTheOwnReport) {
                + reading("#4108100000100") + "wait 6\nsent\nscreen\n"
                // Three tenths of rain.
                + reading("#4108100000103") + "wait 15\nsent\nscreen\nquit\n");
-  const auto sent = linesStarting(run.output, "> @");
+  const auto sent = outputLinesStarting(run.output, "> @");
   const auto dumps = screenDumps(run.output);
   ASSERT_EQ(dumps.size(), 3u) << run.output;
 
@@ -141,7 +132,7 @@ TEST_F(WeatherE2eTest, AnAlarmStationTurnsRedOnTheMapAndSoundsTheAlarm) {
                "tnc KA0WX>VEXA:@151200/3510.00N/10620.00W_090/035/T072/U-II(auto)\n"
                "wait 8\ntones\npng " + png + "\nscreen\nquit\n");
   // Ten short beeps of 2000 Hz on the next housekeeping pass (and again while it is pending).
-  const auto tones = linesStarting(run.output, "tone ");
+  const auto tones = outputLinesStarting(run.output, "tone ");
   int alarmTones = 0;
   for (const auto& t : tones) alarmTones += t.rfind("tone 2000 1 ", 0) == 0;
   EXPECT_GE(alarmTones, 10) << run.output;

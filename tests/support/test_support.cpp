@@ -155,6 +155,22 @@ std::vector<std::string> readFileLines(const std::string& path) {
   return lines;
 }
 
+void writeStationConfig(const std::string& dir, const std::vector<std::pair<int, std::string>>& changes) {
+  std::vector<std::string> lines = stationConfigLines("COM1:");
+  for (const auto& [number, text] : changes) lines[static_cast<size_t>(number - 1)] = text;
+  writeFileLines(dir + "/CFIG62.VEX", lines);
+}
+
+std::vector<std::string> outputLinesStarting(const std::string& output, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) found.push_back(line);
+  return found;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 std::string makeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "vexa-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return ".";

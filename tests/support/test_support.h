@@ -62,6 +62,9 @@ std::vector<std::string> readFileLines(const std::string& path);
 // port (NONE: no TNC; the script's port in a script run), the view there at 64 miles, beacons
 // shown, local clock.
 std::vector<std::string> stationConfigLines(const std::string& tncPort = "NONE");
+// Writes the configuration of stationConfigLines("COM1:") (the script's port in a script run) into
+// the directory's CFIG62.VEX, with some of its lines (1-based numbers) replaced.
+void writeStationConfig(const std::string& dir, const std::vector<std::pair<int, std::string>>& changes = {});
 // A new empty temporary directory.
 std::string makeTempDir();
 // CPU seconds (user + system) a process has used so far, from /proc; -1 when it is gone.
@@ -74,6 +77,10 @@ struct ScriptResult {
 };
 ScriptResult runScript(const std::string& dir, const std::string& script,
                        const std::string& extraOptions = "");
+// The lines of a run's output that begin with a prefix ("> ", "aux> ", "modem").
+std::vector<std::string> outputLinesStarting(const std::string& output, const std::string& prefix);
+// Whether a text holds a part.
+bool contains(const std::string& text, const std::string& part);
 // The lines of output from a run's `screen` command number n (0-based), as 25 rows "NN|text".
 std::vector<std::string> screenDumps(const std::string& output);
 // Row n (1-25) of one screen dump, right-trimmed.
