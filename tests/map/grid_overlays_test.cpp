@@ -29,11 +29,7 @@ class GridOverlaysTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    fs::create_directories(dir + "/MAPS");
-    writeFileLines(dir + "/MAPS/WORLD.MAP", {"0, origin", "0, origin", "1000, units", "0", "0", "0",
-                                             "0", "skipped", "0,1,6 none", "0,-1,0 end"});
-    writeFileLines(dir + "/MAPLIST.VEX", {"35", "106", "64", "0", "text", "* BEGIN *",
-                                          "WORLD.MAP, 0, 0, 10800, the world"});
+    writeEmptyWorldMap(dir);
     readMapList();
     show(35.5f, 106, 64);
   }

@@ -4,7 +4,6 @@
 // object's bearing, and a new object placed, scheduled and shown.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "base/app_state.h"
@@ -19,7 +18,6 @@
 #include "support/test_support.h"
 #include "xmit/objects.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,11 +27,7 @@ class ObjectEditorTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    fs::create_directories(dir + "/MAPS");
-    writeFileLines(dir + "/MAPS/WORLD.MAP", {"0, origin", "0, origin", "1000, units", "0", "0", "0",
-                                             "0", "skipped", "0,1,6 none", "0,-1,0 end"});
-    writeFileLines(dir + "/MAPLIST.VEX", {"35", "106", "64", "0", "text", "* BEGIN *",
-                                          "WORLD.MAP, 0, 0, 10800, the world"});
+    writeEmptyWorldMap(dir);
     app.mapView = MapView{35, 106, 64};
     readMapList();
     app.mapView = MapView{35, 106, 64};

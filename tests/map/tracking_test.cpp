@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@
 #include "platform/console.h"
 #include "support/test_support.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,11 +29,7 @@ class TrackingTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    fs::create_directories(dir + "/MAPS");
-    writeFileLines(dir + "/MAPS/WORLD.MAP", {"0, origin", "0, origin", "1000, units", "0", "0", "0",
-                                             "0", "skipped", "0,1,6 none", "0,-1,0 end"});
-    writeFileLines(dir + "/MAPLIST.VEX", {"35", "106", "64", "0", "text", "* BEGIN *",
-                                          "WORLD.MAP, 0, 0, 10800, the world"});
+    writeEmptyWorldMap(dir);
     app.stampDigits = "151200";
     app.receiveStamp = "151200 ";
     app.mapView = MapView{35, 106, 64};

@@ -171,6 +171,13 @@ std::vector<std::string> outputLinesStarting(const std::string& output, const st
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+void writeEmptyWorldMap(const std::string& dir) {
+  fs::create_directories(dir + "/MAPS");
+  writeFileLines(dir + "/MAPS/WORLD.MAP", {"0, origin", "0, origin", "1000, units", "0", "0", "0", "0", "skipped",
+                                           "0,1,6 none", "0,-1,0 end"});
+  writeFileLines(dir + "/MAPLIST.VEX", {"35", "106", "64", "0", "text", "* BEGIN *", "WORLD.MAP, 0, 0, 10800, the world"});
+}
+
 std::string makeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "vexa-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return ".";

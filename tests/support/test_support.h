@@ -65,6 +65,9 @@ std::vector<std::string> stationConfigLines(const std::string& tncPort = "NONE")
 // Writes the configuration of stationConfigLines("COM1:") (the script's port in a script run) into
 // the directory's CFIG62.VEX, with some of its lines (1-based numbers) replaced.
 void writeStationConfig(const std::string& dir, const std::vector<std::pair<int, std::string>>& changes = {});
+// A map set of one empty world map (MAPS/WORLD.MAP, no lines) in the directory's MAPLIST.VEX (view
+// 35 N 106 W, 64 miles), for tests that need a map on screen but none of its drawing.
+void writeEmptyWorldMap(const std::string& dir);
 // A new empty temporary directory.
 std::string makeTempDir();
 // CPU seconds (user + system) a process has used so far, from /proc; -1 when it is gone.
