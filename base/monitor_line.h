@@ -18,17 +18,26 @@ struct MonitorLine {
   char typeChar = ' ';      // information character 1
   char tenthChar = ' ';     // information character 10
   int headerEnd = 0;        // the report decoders' end of header (colonPos, or before an embedded "!")
+  // Today's position form of the line rewritten in the older form, kept for the line it was made
+  // from (the dispatcher asks twice: once for information character 10, once to decode it).
+  bool olderMade = false;   // olderText and olderName were made from olderFrom
+  int olderFields = 0;      // colonPos * 256 + sourceLength as they stood then
+  std::string olderFrom;    // the line as it stood then
+  std::string olderText;    // the older form, empty when the line is none of today's positions
+  std::string olderName;    // an object's or item's name in it, else empty
 };
 
 // Makes the line empty for the next one, every field as a fresh MonitorLine has it; the texts keep
 // their buffers, so a line needs no new memory once they have grown.
 inline void resetMonitorLine(MonitorLine& m) {
   std::string line = std::move(m.line), path = std::move(m.pathText), info = std::move(m.infoText);
+  std::string from = std::move(m.olderFrom), older = std::move(m.olderText), name = std::move(m.olderName);
   m = MonitorLine{};
-  line.clear();
-  path.clear();
-  info.clear();
+  for (std::string* text : {&line, &path, &info, &from, &older, &name}) text->clear();
   m.line = std::move(line);
   m.pathText = std::move(path);
   m.infoText = std::move(info);
+  m.olderFrom = std::move(from);
+  m.olderText = std::move(older);
+  m.olderName = std::move(name);
 }

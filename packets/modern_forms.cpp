@@ -150,14 +150,23 @@ std::string olderFormText(const MonitorLine& m, std::string& name) {
   return "";
 }
 
-bool modernPositionForm(const MonitorLine& m) {
-  std::string name;
-  return !olderFormText(m, name).empty();
+// The older form of the line as it stands, made once for each text of the line.
+static const std::string& olderFormOf(MonitorLine& m) {
+  const int fields = m.colonPos * 256 + m.sourceLength;
+  if (!m.olderMade || m.olderFields != fields || m.olderFrom != m.line) {
+    m.olderText = olderFormText(m, m.olderName);
+    m.olderFrom = m.line;
+    m.olderFields = fields;
+    m.olderMade = true;
+  }
+  return m.olderText;
 }
 
+bool modernPositionForm(MonitorLine& m) { return !olderFormOf(m).empty(); }
+
 bool decodeModernReport(MonitorLine& m) {
-  std::string name;
-  const std::string older = olderFormText(m, name);
+  const std::string& older = olderFormOf(m);
+  const std::string& name = m.olderName;
   if (older.empty()) return false;
   if (!name.empty()) {
     placeObjectReport(m, name, older);

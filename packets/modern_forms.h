@@ -22,7 +22,7 @@ bool modernDestination(std::string_view destination, std::string_view info);
 
 // Whether the information field is one of today's position forms; its character 10 then belongs
 // to the position and is neither a message nor an object mark.
-bool modernPositionForm(const MonitorLine& m);
+bool modernPositionForm(MonitorLine& m);
 
 // The information field of today's form written in the older form: "!" + plain position (no time
 // stamp), "@" or "/" + DDHHMM + zone mark + position (time-stamped), or "*" or "-" + DDHHMM (or
