@@ -68,8 +68,9 @@ struct ScreenServer {
   std::vector<std::unique_ptr<Connection>> connections;
   int nextViewer = 1;
   int holder = 0;                // the viewer whose keys reach the program; 0 = none
-  ScreenPicture shown;           // the screen as the viewers have it
-  ScreenPicture now;             // scratch: the screen at this moment
+  // The pictures are made when the server starts: a station that serves nobody keeps no copies.
+  std::unique_ptr<ScreenPicture> shown;  // the screen as the viewers have it
+  std::unique_ptr<ScreenPicture> now;    // scratch: the screen at this moment
   double lastFrame = -kNever;    // monotonic s of the last frame sent to the viewers
   double frameDue = kNever;      // a change waits for the frame interval to pass
 };
@@ -145,7 +146,7 @@ void flush(Connection& c) {
   }
   if (c.behind && c.phase == Phase::WebSocket) {
     c.behind = false;
-    c.out = serverFrame(WsOpcode::Binary, fullFrame(gServer.shown));
+    c.out = serverFrame(WsOpcode::Binary, fullFrame(*gServer.shown));
     flush(c);
     return;
   }
@@ -189,17 +190,18 @@ void sendDueFrame(double when) {
   s.frameDue = kNever;
   if (viewerCount() == 0) return;
   // Most waits find the screen as the viewers have it: compared in place, not copied.
-  bool same = screenHeight() == s.shown.height &&
-              std::memcmp(framebuffer(), s.shown.pixels, static_cast<size_t>(s.shown.height) * kScreenWidth) == 0;
-  for (int i = 0; same && i < 16; ++i) same = std::memcmp(shownPaletteColour(i), s.shown.palette[i], 3) == 0;
+  const ScreenPicture& shown = *s.shown;
+  bool same = screenHeight() == shown.height &&
+              std::memcmp(framebuffer(), shown.pixels, static_cast<size_t>(shown.height) * kScreenWidth) == 0;
+  for (int i = 0; same && i < 16; ++i) same = std::memcmp(shownPaletteColour(i), shown.palette[i], 3) == 0;
   if (same) return;
   if (when - s.lastFrame < kFrameSeconds) {
     s.frameDue = s.lastFrame + kFrameSeconds;
     return;
   }
-  takePicture(s.now);
-  const std::string message = serverFrame(WsOpcode::Binary, changeFrame(s.shown, s.now));
-  s.shown = s.now;
+  takePicture(*s.now);
+  const std::string message = serverFrame(WsOpcode::Binary, changeFrame(*s.shown, *s.now));
+  *s.shown = *s.now;
   s.lastFrame = when;
   for (const auto& c : s.connections) {
     if (c->phase != Phase::WebSocket) continue;
@@ -223,8 +225,8 @@ void becomeViewer(Connection& c, const HttpRequest& request) {
   c.viewer = gServer.nextViewer++;
   // The first viewer finds the screen as it is; a later one the screen as the others have it, which
   // the next frame brings up to date for all.
-  if (viewerCount() == 1) takePicture(gServer.shown);
-  c.out += serverFrame(WsOpcode::Binary, fullFrame(gServer.shown));
+  if (viewerCount() == 1) takePicture(*gServer.shown);
+  c.out += serverFrame(WsOpcode::Binary, fullFrame(*gServer.shown));
   if (gServer.holder == 0) gServer.holder = c.viewer;
   flush(c);
   sendHolderNews();
@@ -609,6 +611,8 @@ bool startScreenServer(const std::string& where, const std::string& tokenFile) {
   s.port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
                                              : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
   s.listenFd = fd;
+  if (!s.shown) s.shown = std::make_unique<ScreenPicture>();
+  if (!s.now) s.now = std::make_unique<ScreenPicture>();
   s.token = token;
   s.cookieName = "vexa_token_" + std::to_string(s.port);
   const bool v6 = address.host.find(':') != std::string::npos;
@@ -640,7 +644,7 @@ void stopScreenServer() {
   gServer.nextViewer = 1;
   gServer.lastFrame = -kNever;
   gServer.frameDue = kNever;
-  gServer.shown.height = 0;
+  if (gServer.shown) gServer.shown->height = 0;
   gServer.token.clear();
 }
 
