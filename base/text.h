@@ -17,6 +17,14 @@ inline std::string upperCase(std::string_view text) {
   return s;
 }
 
+// Whether the text in upper case equals `upper` (an upper-case text), without making the copy.
+inline bool upperCaseEquals(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upper[i])) return false;
+  return true;
+}
+
 // The length of the text without its trailing spaces (found eight at a time).
 inline size_t trimmedLength(std::string_view text) {
   constexpr uint64_t kBlanks = 0x2020202020202020ull;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "base/app_state.h"
@@ -43,10 +44,10 @@ float fieldValue(std::string_view field) {
 
 // The receive stamp (columns 11-16) as an 8-character stamp without type or zone mark.
 float receiveAge(const Record80& record) {
-  std::string stamp = " ";
-  stamp += recordStamp(record);
-  stamp += ' ';
-  return reportAgeHours(stamp);
+  char stamp[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  const std::string_view digits = recordStamp(record).substr(0, 6);
+  std::memcpy(stamp + 1, digits.data(), digits.size());
+  return reportAgeHours(std::string_view(stamp, digits.size() + 2));
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ int stationColour(const Record80& record, bool replay, int variant) {
   if (variant == 1 && app.dxClusterMode) colour = 12;
   if (variant == 2) colour = 1;
   if (symbol == '_') colour = 9;
-  if (upperCase(col(record, 45, 48)) == "WIDE" || upperCase(col(record, 53, 56)) == "WIDE") colour = 10;
+  if (upperCaseEquals(col(record, 45, 48), "WIDE") || upperCaseEquals(col(record, 53, 56), "WIDE")) colour = 10;
   if (symbol == '_') colour = checkWeatherAlarm(record.view(), colour);
   if (receiveAge(record) > 2 && app.fadeEnabled) colour = 8;
   if (type == '+') colour = 14;

@@ -38,7 +38,8 @@ static std::string degreesMinutes(float value, int degreeDigits) {
   // Seven significant digits as decimal digits: mantissa m (7 digits) times 10^(e - 6).
   char sci[32];
   std::snprintf(sci, sizeof sci, "%.6e", static_cast<double>(minutes));
-  const long mantissa = std::strtol(std::string(1, sci[0]).append(sci + 2, 6).c_str(), nullptr, 10);
+  long mantissa = sci[0] - '0';  // the digit before the point and the six after it
+  for (int i = 2; i < 8; ++i) mantissa = mantissa * 10 + (sci[i] - '0');
   const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
   // Hundredths of a minute, cut (not rounded): m * 10^(e - 4).
   long hundredths = mantissa;

@@ -188,7 +188,7 @@ void dispatchPacket(MonitorLine& m) {
     return;
   }
   const std::string_view info = m.infoText;
-  if (upperCase(info.substr(0, 6)) == "?VEXA?") {
+  if (upperCaseEquals(info.substr(0, 6), "?VEXA?")) {
     scheduleQueryResponse(1);
     return;
   }
@@ -340,8 +340,8 @@ int parseMonitorHeader(MonitorLine& m) {
   if (acceptedDestination(m.destPrefix)) accept = 1;
   if (app.modernForms && modernDestination(destinationCall(m), info)) accept = 1;
   if (app.specialMode)
-    accept = (destination == "SPCL" || upperCase(midText(info, 10, 4)) == ":ACK" ||
-              (app.modernForms && upperCase(midText(info, 11, 4)) == ":ACK"))
+    accept = (destination == "SPCL" || upperCaseEquals(midText(info, 10, 4), ":ACK") ||
+              (app.modernForms && upperCaseEquals(midText(info, 11, 4), ":ACK")))
                  ? 1
                  : 0;
   if (!app.beaconsShown) accept = 1;
