@@ -3,6 +3,7 @@
 #include "nav/position_text.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,31 +29,53 @@ void parsePosition(const Record80& record, char& reportType, float& lat, float& 
   lon = static_cast<float>(west);
 }
 
+// Minutes of arc brought to seven significant digits (as "%.6e" prints them: the nearest, a tie
+// to the even digit) and then cut to hundredths. Times a power of ten from 10^5 to 10^9 a float is
+// still exact in a double, so rounding that product is rounding the decimal digits themselves;
+// below 0.001 minutes no hundredth is left either way.
+static long hundredthsOfMinutes(float minutes) {
+  static constexpr double kPowers[] = {1e5, 1e6, 1e7, 1e8, 1e9};  // 10^(6 - e) for e = 1 .. -3
+  if (!(minutes >= 0.001f)) return 0;
+  int exponent = 1;
+  double digits = 0;  // the minutes as a whole number of 7 digits times 10^(exponent - 6)
+  for (int i = 0; i < 5; ++i, --exponent) {
+    digits = static_cast<double>(minutes) * kPowers[i];
+    if (digits >= 1e6) break;
+  }
+  long mantissa = static_cast<long>(std::nearbyint(digits));
+  if (mantissa >= 10000000) {  // 9999999.5 and above: one digit more
+    mantissa /= 10;
+    exponent += 1;
+  }
+  // Hundredths of a minute, cut (not rounded): m * 10^(e - 4).
+  long hundredths = mantissa;
+  for (int e = exponent - 4; e < 0; ++e) hundredths /= 10;
+  for (int e = exponent - 4; e > 0; --e) hundredths *= 10;
+  return hundredths;
+}
+
 // Degrees (absolute value) to degree digits and "MM.mm": the minutes are first brought to seven
 // significant digits, then cut after the second decimal.
 static std::string degreesMinutes(float value, int degreeDigits) {
   float a = std::fabs(value);
   if (!(a < 100000.0f)) a = 0;  // not a number or far out of range
   int degrees = static_cast<int>(a);
-  const float minutes = (a - static_cast<float>(degrees)) * 60.0f;
-  // Seven significant digits as decimal digits: mantissa m (7 digits) times 10^(e - 6).
-  char sci[32];
-  std::snprintf(sci, sizeof sci, "%.6e", static_cast<double>(minutes));
-  long mantissa = sci[0] - '0';  // the digit before the point and the six after it
-  for (int i = 2; i < 8; ++i) mantissa = mantissa * 10 + (sci[i] - '0');
-  const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
-  // Hundredths of a minute, cut (not rounded): m * 10^(e - 4).
-  long hundredths = mantissa;
-  for (int e = exponent - 4; e < 0; ++e) hundredths /= 10;
-  for (int e = exponent - 4; e > 0; --e) hundredths *= 10;
+  long hundredths = hundredthsOfMinutes((a - static_cast<float>(degrees)) * 60.0f);
   if (hundredths >= 6000) {  // 59.9999999 minutes reads as 60.00: carry into the degrees
     hundredths -= 6000;
     degrees += 1;
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%0*d%02ld.%02ld", degreeDigits, degrees, hundredths / 100,
-                hundredths % 100);
-  return text;
+  // Degrees zero-filled to their digits (more when larger), then MM.mm.
+  char text[16];
+  char* end = std::to_chars(text, text + 8, degrees).ptr;
+  const int width = static_cast<int>(end - text);
+  std::string out(static_cast<size_t>(std::max(degreeDigits - width, 0)), '0');
+  out.append(text, end);
+  const char minutes[5] = {static_cast<char>('0' + hundredths / 1000), static_cast<char>('0' + hundredths / 100 % 10),
+                           '.', static_cast<char>('0' + hundredths / 10 % 10),
+                           static_cast<char>('0' + hundredths % 10)};
+  out.append(minutes, 5);
+  return out;
 }
 
 void formatPosition(float lat, float lon, std::string& latText, std::string& lonText) {
