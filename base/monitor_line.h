@@ -27,17 +27,19 @@ struct MonitorLine {
   std::string olderName;    // an object's or item's name in it, else empty
 };
 
-// Makes the line empty for the next one, every field as a fresh MonitorLine has it; the texts keep
-// their buffers, so a line needs no new memory once they have grown.
+// Makes the line empty for the next one, every field as a fresh MonitorLine has it (a field added
+// above is reset here too); the texts keep their buffers, so a line needs no new memory once they
+// have grown.
 inline void resetMonitorLine(MonitorLine& m) {
-  std::string line = std::move(m.line), path = std::move(m.pathText), info = std::move(m.infoText);
-  std::string from = std::move(m.olderFrom), older = std::move(m.olderText), name = std::move(m.olderName);
-  m = MonitorLine{};
-  for (std::string* text : {&line, &path, &info, &from, &older, &name}) text->clear();
-  m.line = std::move(line);
-  m.pathText = std::move(path);
-  m.infoText = std::move(info);
-  m.olderFrom = std::move(from);
-  m.olderText = std::move(older);
-  m.olderName = std::move(name);
+  for (std::string* text : {&m.line, &m.sourceKey, &m.destPrefix, &m.pathText, &m.infoText, &m.olderFrom,
+                            &m.olderText, &m.olderName})
+    text->clear();
+  m.lineLength = 0;
+  m.sourceLength = 0;
+  m.colonPos = 0;
+  m.typeChar = ' ';
+  m.tenthChar = ' ';
+  m.headerEnd = 0;
+  m.olderMade = false;
+  m.olderFields = 0;
 }
