@@ -54,8 +54,10 @@ inline std::string fitted(std::string_view text, size_t width) {
 
 // A whole number in a fixed field: zeros prefixed, the last `width` digits kept (course "045").
 inline std::string zeroPadded(long value, int width) {
-  std::string s = std::string(static_cast<size_t>(width), '0') + std::to_string(value < 0 ? -value : value);
-  return s.substr(s.size() - static_cast<size_t>(width));
+  std::string s(static_cast<size_t>(width), '0');
+  unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  for (size_t i = s.size(); i > 0 && magnitude > 0; --i, magnitude /= 10) s[i - 1] = static_cast<char>('0' + magnitude % 10);
+  return s;
 }
 
 // A typed or received text in a fixed number field: zeros put in front and the last `width`
