@@ -10,10 +10,14 @@
 #include <string>
 #include <string_view>
 
+// A letter in upper case (the program's texts are ASCII; other bytes stay as they are, as in the
+// C locale the program runs in).
+inline char upperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
 // The text with its letters in upper case.
 inline std::string upperCase(std::string_view text) {
   std::string s(text);
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  for (char& ch : s) ch = upperChar(ch);
   return s;
 }
 
@@ -21,7 +25,7 @@ inline std::string upperCase(std::string_view text) {
 inline bool upperCaseEquals(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upper[i])) return false;
+    if (upperChar(text[i]) != upper[i]) return false;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "base/app_state.h"
+#include "base/text.h"
 #include "platform/console.h"
 
 namespace {
@@ -28,7 +29,7 @@ struct Reader {
   }
   char peek() {
     skipBlanks();
-    return pos < text.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos]))) : 0;
+    return pos < text.size() ? upperChar(text[pos]) : 0;
   }
   // A whole number with an optional sign; `fallback` when no digits follow. `signed_` tells
   // whether a sign was written.

@@ -21,11 +21,11 @@ void parsePosition(const Record80& record, char& reportType, float& lat, float& 
   const double latMin = leadingNumber(col(record, 28, 32));
   const double lonDeg = leadingNumber(col(record, 35, 37));
   const double lonMin = leadingNumber(col(record, 38, 42));
-  const char ns = static_cast<char>(std::toupper(static_cast<unsigned char>(colChar(record, 33))));
+  const char ns = upperChar(colChar(record, 33));
   if (ns == 'N') lat = static_cast<float>(latDeg + latMin / 60);
   if (ns == 'S') lat = static_cast<float>(-latDeg - latMin / 60);
   double west = lonDeg + lonMin / 60;
-  if (std::toupper(static_cast<unsigned char>(colChar(record, 43))) == 'E') west = -west;
+  if (upperChar(colChar(record, 43)) == 'E') west = -west;
   lon = static_cast<float>(west);
 }
 

@@ -36,7 +36,30 @@ std::string numberText(double x) {
 
 std::string formatNumber(double x) { return numberText(x) + " "; }
 
+// 10^n for the decimals of a field, as the general reader below multiplies them out.
+static double decimalScale(int decimals) {
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  return scale;
+}
+
 double leadingNumber(std::string_view text) {
+  // Most fields of a record are nothing but digits, perhaps with one point ("3512.34"): read at
+  // once, with the same arithmetic as the general reader.
+  {
+    double mantissa = 0;
+    size_t i = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') mantissa = mantissa * 10 + (text[i++] - '0');
+    const size_t whole = i;
+    if (whole > 0 && i < text.size() && text[i] == '.') {
+      ++i;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9') mantissa = mantissa * 10 + (text[i++] - '0');
+    }
+    if (whole > 0 && i == text.size()) {
+      const int decimals = static_cast<int>(i > whole ? i - whole - 1 : 0);
+      return mantissa / decimalScale(decimals);
+    }
+  }
   // Spaces are skipped anywhere; the number ends at the first character that cannot continue it.
   // Digits are gathered into a whole number and scaled once, exact for up to 15 digits.
   bool negative = false, seenDigit = false, seenPoint = false, seenSign = false;
@@ -58,8 +81,6 @@ double leadingNumber(std::string_view text) {
     }
   }
   if (!seenDigit) return 0;
-  double scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  const double value = mantissa / scale;
+  const double value = mantissa / decimalScale(decimals);
   return negative ? -value : value;
 }

@@ -23,6 +23,10 @@ TEST(ZeroPadded, KeepsTheLastDigitsOfTheMagnitude) {
   }
 }
 
+TEST(UpperCase, RaisesAsciiLettersOnly) {
+  EXPECT_EQ(upperCase("n0call-9 `az{\xe9"), "N0CALL-9 `AZ{\xe9");
+}
+
 TEST(UpperCaseEquals, ComparesLettersBlindToCase) {
   EXPECT_TRUE(upperCaseEquals("wide", "WIDE"));
   EXPECT_TRUE(upperCaseEquals("?VeXa?", "?VEXA?"));
