@@ -91,8 +91,10 @@ char infoChar(const MonitorLine& m, int p) { return charAt(m.line, m.colonPos + 
 bool acceptedDestination(std::string_view prefix) {
   static constexpr std::string_view kDestinations[] = {"BE", "CQ", "DF", "GP", "ID", "MA",
                                                        "QS", "SK", "SP", "WX", "VE"};
-  return std::find(std::begin(kDestinations), std::end(kDestinations), prefix) !=
-         std::end(kDestinations);
+  if (prefix.size() != 2) return false;  // every one is two letters
+  return std::any_of(std::begin(kDestinations), std::end(kDestinations), [&](std::string_view d) {
+    return d[0] == prefix[0] && d[1] == prefix[1];
+  });
 }
 
 // ---- dispatch stage ----
