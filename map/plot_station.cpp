@@ -122,11 +122,10 @@ void plotStation(const Record80& record, bool replay, bool marked, char filterCo
   char type = ' ', symbol = ' ';
   float lat = 0, lon = 0;
   parsePosition(record, type, lat, lon, symbol);
+  if (type == '-') symbol = ' ';  // a killed object keeps its place but shows no figure
+  if (lat == 0 && lon == 0) return;  // no position yet (a new entry's old record)
   const CourseSpeed cs = readCourseSpeed(record);
   int colour = stationColour(record, replay, variant);
-  if (type == '-') symbol = ' ';  // a killed object keeps its place but shows no figure
-
-  if (lat == 0 && lon == 0) return;
   const bool shown = filterCode == 0 || marked || symbol == filterCode || app.lastKey == "*" ||
                      (filterCode == 'L' && colour != 8);
   if (!shown) return;
