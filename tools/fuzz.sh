@@ -54,6 +54,8 @@ options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_
          -artifact_prefix="$findings/")
 ((runs > 0)) && options+=(-runs="$runs")
 [[ -f tests/fuzz/$target.dict ]] && options+=(-dict="$root/tests/fuzz/$target.dict")
+# A target's own libFuzzer options, one a line (a chatty reader's standard error closed).
+[[ -f tests/fuzz/$target.options ]] && mapfile -t -O "${#options[@]}" options < "tests/fuzz/$target.options"
 # The fuzzer's own work files stay out of the checkout; the station's temporary directory goes to
 # memory where it can (the program syncs every file it writes).
 cd "$build"
