@@ -178,6 +178,20 @@ void writeEmptyWorldMap(const std::string& dir) {
   writeFileLines(dir + "/MAPLIST.VEX", {"35", "106", "64", "0", "text", "* BEGIN *", "WORLD.MAP, 0, 0, 10800, the world"});
 }
 
+void pumpTncUntil(const std::function<bool()>& condition) {
+  for (int i = 0; i < 200 && !condition(); ++i) {
+    bytesWaiting(kTncChannel);
+    usleep(10000);
+  }
+}
+
+void runTncFor(double seconds) {
+  for (double t = 0; t < seconds; t += 0.05) {
+    advanceVirtualClock(0.05);
+    bytesWaiting(kTncChannel);
+  }
+}
+
 std::string makeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "vexa-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return ".";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ void writeStationConfig(const std::string& dir, const std::vector<std::pair<int,
 // A map set of one empty world map (MAPS/WORLD.MAP, no lines) in the directory's MAPLIST.VEX (view
 // 35 N 106 W, 64 miles), for tests that need a map on screen but none of its drawing.
 void writeEmptyWorldMap(const std::string& dir);
+// Looks at the TNC port as the main loop does, real time passing, until the condition holds (at
+// most about 2 s): a loopback peer's bytes and connection come in meanwhile.
+void pumpTncUntil(const std::function<bool()>& condition);
+// Lets virtual time pass in main-loop steps of 0.05 s, the TNC port looked at after each.
+void runTncFor(double seconds);
 // A new empty temporary directory.
 std::string makeTempDir();
 // CPU seconds (user + system) a process has used so far, from /proc; -1 when it is gone.

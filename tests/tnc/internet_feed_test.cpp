@@ -62,22 +62,9 @@ class InternetFeedTest : public HeadlessTest {
   std::string connect(TcpServer& server) {
     EXPECT_EQ(portOpen(kTncChannel, "feed:127.0.0.1:" + std::to_string(server.port()), "9600"), 0);
     EXPECT_TRUE(server.accept());
-    waitUntil([] { return portConnected(kTncChannel); });
+    pumpTncUntil([] { return portConnected(kTncChannel); });
     EXPECT_TRUE(portConnected(kTncChannel));
     return server.receive();
-  }
-  // Runs fills (as the main loop does) until the condition holds, for at most about 2 s of real time.
-  static void waitUntil(bool (*condition)()) {
-    for (int i = 0; i < 200 && !condition(); ++i) {
-      bytesWaiting(kTncChannel);
-      usleep(10000);
-    }
-  }
-  static void runFor(double seconds) {
-    for (double t = 0; t < seconds; t += 0.05) {
-      advanceVirtualClock(0.05);
-      bytesWaiting(kTncChannel);
-    }
   }
   // The next line, waiting a little real time for the server's bytes.
   static std::string nextLine() {
@@ -205,7 +192,7 @@ TEST_F(InternetFeedTest, AServerThatAnswersUnverifiedGetsNoPackets) {
   initTnc();
   flushTncInput();
   server.send("# vexatest\r\n# logresp N0CALL unverified, server T2TEST\r\n");
-  waitUntil([] { return feedOn(kTncChannel)->serverRefused; });
+  pumpTncUntil([] { return feedOn(kTncChannel)->serverRefused; });
   EXPECT_EQ(rowOneNotice(), " Feed: not verified");
   sendToTnc(">status");
   EXPECT_EQ(server.receive(), "");
@@ -227,14 +214,14 @@ TEST_F(InternetFeedTest, ALostLinkIsRetriedAfterAGrowingPauseAndLogsInAgain) {
   testing::internal::CaptureStderr();
   server.closeClient();
   server.stopListening();
-  waitUntil([] { return !portConnected(kTncChannel); });
+  pumpTncUntil([] { return !portConnected(kTncChannel); });
   ASSERT_FALSE(portConnected(kTncChannel));
-  runFor(1.2);
+  runTncFor(1.2);
   EXPECT_EQ(rowOneNotice(), " Feed away,retry 2s");
-  runFor(1.3);  // the attempt at 2 s fails: 4 s until the next
+  runTncFor(1.3);  // the attempt at 2 s fails: 4 s until the next
   EXPECT_EQ(portRetryPause(kTncChannel), 4);
   EXPECT_EQ(rowOneNotice(), " Feed away,retry 4s");
-  runFor(4.0);  // and the one at 6 s: 8 s
+  runTncFor(4.0);  // and the one at 6 s: 8 s
   EXPECT_EQ(portRetryPause(kTncChannel), 8);
   EXPECT_EQ(errorsOf57(), 1) << "failed attempts are not reported again";
   const std::string err = testing::internal::GetCapturedStderr();
@@ -242,11 +229,11 @@ TEST_F(InternetFeedTest, ALostLinkIsRetriedAfterAGrowingPauseAndLogsInAgain) {
 
   server.listen(port);
   ASSERT_TRUE(server.listening());
-  runFor(7.0);
+  runTncFor(7.0);
   EXPECT_FALSE(server.accept(100)) << "tried again too early";
-  runFor(1.0);  // the attempt at 14 s
+  runTncFor(1.0);  // the attempt at 14 s
   ASSERT_TRUE(server.accept(1000));
-  waitUntil([] { return portConnected(kTncChannel); });
+  pumpTncUntil([] { return portConnected(kTncChannel); });
   EXPECT_EQ(server.receive(), std::string("user N0CALL pass ") + kPasscode + " vers vexa 6.2a filter " + kFilter + "\r\n");
   bytesWaiting(kTncChannel);
   EXPECT_EQ(rowOneNotice(), " Feed back");
@@ -256,15 +243,15 @@ TEST_F(InternetFeedTest, ALostLinkIsRetriedAfterAGrowingPauseAndLogsInAgain) {
 
   // Dropped at once after that short link: the pause goes on growing (16 s).
   server.closeClient();
-  waitUntil([] { return !portConnected(kTncChannel); });
+  pumpTncUntil([] { return !portConnected(kTncChannel); });
   EXPECT_EQ(portRetryPause(kTncChannel), 16);
-  runFor(16.5);
+  runTncFor(16.5);
   ASSERT_TRUE(server.accept(1000));
-  waitUntil([] { return portConnected(kTncChannel); });
+  pumpTncUntil([] { return portConnected(kTncChannel); });
   // Up for a minute, then lost: the first retry comes after 2 s again.
-  runFor(kFeedSteadySeconds + 1);
+  runTncFor(kFeedSteadySeconds + 1);
   server.closeClient();
-  waitUntil([] { return !portConnected(kTncChannel); });
+  pumpTncUntil([] { return !portConnected(kTncChannel); });
   EXPECT_EQ(portRetryPause(kTncChannel), kFeedFirstRetrySeconds);
 }
 
@@ -275,20 +262,20 @@ TEST_F(InternetFeedTest, ALinkSilentForTwoMinutesIsGivenUpAndLoggedInAgain) {
   TcpServer server;
   connect(server);
   for (int i = 0; i < 8; ++i) {
-    runFor(20);
+    runTncFor(20);
     server.send("# vexatest keepalive\r\n");
     usleep(10000);
     bytesWaiting(kTncChannel);
   }
   EXPECT_TRUE(portConnected(kTncChannel)) << "kept while the keepalives come";
   testing::internal::CaptureStderr();
-  runFor(kFeedSilentSeconds + 1);
+  runTncFor(kFeedSilentSeconds + 1);
   EXPECT_FALSE(portConnected(kTncChannel));
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("no data for 120 s"), std::string::npos) << err;
-  runFor(kFeedFirstRetrySeconds + 0.5);  // it had been up for minutes: the shortest pause
+  runTncFor(kFeedFirstRetrySeconds + 0.5);  // it had been up for minutes: the shortest pause
   ASSERT_TRUE(server.accept(1000));
-  waitUntil([] { return portConnected(kTncChannel); });
+  pumpTncUntil([] { return portConnected(kTncChannel); });
   EXPECT_EQ(server.receive(), std::string("user N0CALL pass ") + kPasscode + " vers vexa 6.2a filter " + kFilter + "\r\n");
 }
 

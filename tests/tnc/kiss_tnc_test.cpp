@@ -67,22 +67,8 @@ class KissTncTest : public HeadlessTest {
   void connect(TcpServer& server) {
     ASSERT_EQ(portOpen(kTncChannel, "kisstcp:127.0.0.1:" + std::to_string(server.port()), "9600"), 0);
     ASSERT_TRUE(server.accept());
-    waitUntil([] { return portConnected(kTncChannel); });
+    pumpTncUntil([] { return portConnected(kTncChannel); });
     ASSERT_TRUE(portConnected(kTncChannel));
-  }
-  // Runs fills (as the main loop does) until the condition holds, for at most about 2 s of real time.
-  static void waitUntil(bool (*condition)()) {
-    for (int i = 0; i < 200 && !condition(); ++i) {
-      bytesWaiting(kTncChannel);
-      usleep(10000);
-    }
-  }
-  // Lets virtual time pass in main-loop steps.
-  static void runFor(double seconds) {
-    for (double t = 0; t < seconds; t += 0.05) {
-      advanceVirtualClock(0.05);
-      bytesWaiting(kTncChannel);
-    }
   }
   static std::string nextLine() {
     std::string line;
@@ -155,10 +141,10 @@ TEST_F(KissTncTest, ALostLinkIsRetriedAfterAGrowingPauseAndHeldPacketsGoOutWhenI
   // The TNC goes away.
   server.closeClient();
   server.stopListening();
-  waitUntil([] { return !portConnected(kTncChannel); });
+  pumpTncUntil([] { return !portConnected(kTncChannel); });
   ASSERT_FALSE(portConnected(kTncChannel));
   EXPECT_EQ(errorsOf(57), 1);
-  runFor(1.2);
+  runTncFor(1.2);
   EXPECT_EQ(rowOneNotice(), " KISS TNC away");
   // Packets sent while it is away wait; the oldest beyond the held number are given up.
   for (int i = 1; i <= static_cast<int>(kKissHeldFrames) + 2; ++i) sendToTnc(">packet " + std::to_string(i));
@@ -166,14 +152,14 @@ TEST_F(KissTncTest, ALostLinkIsRetriedAfterAGrowingPauseAndHeldPacketsGoOutWhenI
   EXPECT_EQ(rowOneNotice(), " TNC away,2 unsent");
 
   // Attempts at about 1, 3 and 7 s fail; the next comes 5 s later.
-  runFor(6.2);
+  runTncFor(6.2);
   server.listen(port);
   ASSERT_TRUE(server.listening());
-  runFor(4.2);
+  runTncFor(4.2);
   EXPECT_FALSE(server.accept(100)) << "tried again too early";
-  runFor(0.8);
+  runTncFor(0.8);
   ASSERT_TRUE(server.accept(1000));
-  waitUntil([] { return portConnected(kTncChannel); });
+  pumpTncUntil([] { return portConnected(kTncChannel); });
   ASSERT_TRUE(portConnected(kTncChannel));
   EXPECT_EQ(errorsOf(57), 1) << "failed attempts are not reported again";
 
@@ -185,8 +171,8 @@ TEST_F(KissTncTest, ALostLinkIsRetriedAfterAGrowingPauseAndHeldPacketsGoOutWhenI
 
   // Lost again at once: the first retry comes after the shortest pause again.
   server.closeClient();
-  waitUntil([] { return !portConnected(kTncChannel); });
-  runFor(1.2);
+  pumpTncUntil([] { return !portConnected(kTncChannel); });
+  runTncFor(1.2);
   EXPECT_TRUE(server.accept(1000));
 }
 
@@ -197,17 +183,17 @@ TEST_F(KissTncTest, APacketHeldTooLongIsGivenUpAndTheNoticeComesBackAfterTheStat
   EXPECT_EQ(portOpen(kTncChannel, "kisstcp:127.0.0.1:" + std::to_string(port), "9600"), 0);
   initTnc();
   sendToTnc(">old news");
-  runFor(2);
+  runTncFor(2);
   EXPECT_EQ(rowOneNotice(), " KISS TNC away");
   printAt(1, 60, " ToGo:B3m P7        ");  // the top status line of a housekeeping pass
-  runFor(0.1);
+  runTncFor(0.1);
   EXPECT_EQ(rowOneNotice(), " KISS TNC away");
-  runFor(kKissHeldSeconds);
+  runTncFor(kKissHeldSeconds);
   EXPECT_EQ(rowOneNotice(), " TNC away,1 unsent");
   server.listen(port);
-  runFor(kKissLongestRetrySeconds + 0.2);
+  runTncFor(kKissLongestRetrySeconds + 0.2);
   ASSERT_TRUE(server.accept(1000));
-  waitUntil([] { return portConnected(kTncChannel); });
+  pumpTncUntil([] { return portConnected(kTncChannel); });
   EXPECT_EQ(server.receive(), "") << "a packet given up is not sent later";
 }
 
