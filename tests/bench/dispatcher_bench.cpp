@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,20 +16,12 @@
 #include "packets/monitor_dispatcher.h"
 #include "platform/console.h"
 #include "platform/serial.h"
+#include "support/test_support.h"
 
 namespace {
 
 std::vector<std::string> trafficLines(const char* name = "traffic.txt") {
-  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "packets" /
-                    "data" / name;
-  std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return readFileLines((std::filesystem::path(__FILE__).parent_path().parent_path() / "packets" / "data" / name).string());
 }
 
 const char* const kScreens[] = {"MAP", "OTHR"};

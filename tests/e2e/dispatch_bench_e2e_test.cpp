@@ -4,33 +4,13 @@
 // speed is measured by tools/bench.sh, never here.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "support/test_support.h"
 
 namespace {
-
-struct ProgramRun {
-  std::string output;
-  int status;
-};
-
-// Runs a command line through the shell; its output with standard error, and its exit status.
-ProgramRun runProgram(const std::string& command) {
-  ProgramRun run{"", -1};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 const std::string kTraffic = std::string(VEXA_TEST_DIR) + "/packets/data/traffic.txt";
 
@@ -48,9 +28,9 @@ TEST(DispatchBenchE2eTest, PrintsItsFiguresOnEitherScreen) {
        "stations     60 in LATEST, 65 in the P-list, 0 in ALL"},
   };
   for (const auto& c : cases) {
-    const ProgramRun run =
-        runProgram("env TMPDIR='" + temp + "' " VEXA_BINARY " --bench-dispatch '" + kTraffic + "' " + c.options);
-    EXPECT_EQ(run.status, 0) << c.options << "\n" << run.output;
+    const ScriptResult run =
+        runCommand("env TMPDIR='" + temp + "' " VEXA_BINARY " --bench-dispatch '" + kTraffic + "' " + c.options);
+    EXPECT_EQ(run.exitStatus, 0) << c.options << "\n" << run.output;
     EXPECT_NE(run.output.find(c.screen), std::string::npos) << c.options << "\n" << run.output;
     EXPECT_NE(run.output.find("lines        3000\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("lines/s      "), std::string::npos) << run.output;
@@ -63,16 +43,16 @@ TEST(DispatchBenchE2eTest, PrintsItsFiguresOnEitherScreen) {
 }
 
 TEST(DispatchBenchE2eTest, RefusesAMissingFileAndAWrongScreen) {
-  const ProgramRun missing = runProgram(VEXA_BINARY " --bench-dispatch /nonexistent/traffic.txt");
-  EXPECT_EQ(missing.status, 1);
+  const ScriptResult missing = runCommand(VEXA_BINARY " --bench-dispatch /nonexistent/traffic.txt");
+  EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_NE(missing.output.find("cannot read monitor lines from /nonexistent/traffic.txt"),
             std::string::npos)
       << missing.output;
-  const ProgramRun screen = runProgram(VEXA_BINARY " --bench-dispatch '" + kTraffic + "' --screen LIST");
-  EXPECT_EQ(screen.status, 2);
+  const ScriptResult screen = runCommand(VEXA_BINARY " --bench-dispatch '" + kTraffic + "' --screen LIST");
+  EXPECT_EQ(screen.exitStatus, 2);
   EXPECT_NE(screen.output.find("--screen takes MAP or OTHER"), std::string::npos) << screen.output;
-  const ProgramRun alone = runProgram(VEXA_BINARY " --all-destinations");
-  EXPECT_EQ(alone.status, 2);
+  const ScriptResult alone = runCommand(VEXA_BINARY " --all-destinations");
+  EXPECT_EQ(alone.exitStatus, 2);
   EXPECT_NE(alone.output.find("belong to --bench-dispatch"), std::string::npos) << alone.output;
 }
 

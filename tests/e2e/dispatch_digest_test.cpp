@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,14 +68,7 @@ uint64_t listDigest(uint64_t digest) {
 }
 
 std::vector<std::string> trafficLines(const std::string& name) {
-  std::ifstream in(std::string(VEXA_TEST_DIR) + "/packets/data/" + name, std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return readFileLines(std::string(VEXA_TEST_DIR) + "/packets/data/" + name);
 }
 
 struct Digests {

@@ -141,23 +141,6 @@ TEST_F(StartupE2eTest, AFullDiskOnTheFirstStartSaysSoAndLeavesNothingHalfCopied)
   EXPECT_EQ(maps, shipped);
 }
 
-namespace {
-
-// Runs a shell command; its standard output and error together, and its exit status.
-ScriptResult runCommand(const std::string& command) {
-  ScriptResult result{"", -1};
-  FILE* pipe = popen(("{ " + command + "; } 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-}  // namespace
-
 // A station directory that is a file is refused before anything is asked.
 TEST_F(StartupE2eTest, AStationDirectoryThatIsAFileIsRefusedAtOnce) {
   writeFileLines(dir + "/station", {"not a directory"});

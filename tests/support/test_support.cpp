@@ -192,6 +192,18 @@ void runTncFor(double seconds) {
   }
 }
 
+ScriptResult runCommand(const std::string& command) {
+  ScriptResult result{"", -1};
+  FILE* pipe = popen(("{ " + command + "; } 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
 std::string makeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "vexa-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return ".";

@@ -90,6 +90,8 @@ ScriptResult runScript(const std::string& dir, const std::string& script,
 std::vector<std::string> outputLinesStarting(const std::string& output, const std::string& prefix);
 // Whether a text holds a part.
 bool contains(const std::string& text, const std::string& part);
+// Runs a shell command; its standard output and error together, and its exit status.
+ScriptResult runCommand(const std::string& command);
 // The lines of output from a run's `screen` command number n (0-based), as 25 rows "NN|text".
 std::vector<std::string> screenDumps(const std::string& output);
 // Row n (1-25) of one screen dump, right-trimmed.
