@@ -15,8 +15,29 @@
 int rowTop(int row) { return (row - 1) * app.rowHeight; }
 int rowBottom(int row) { return row * app.rowHeight - 1; }
 
+// A box around one whole text row of the screen's own height is the text grid's box of that row,
+// which is not drawn again while it shows.
+static bool wholeRowBox(int firstRow, int lastRow, int x1, int x2) {
+  return firstRow == lastRow && firstRow >= 1 && firstRow <= kTextRows && x1 == 0 &&
+         x2 == kScreenWidth - 1 && app.rowHeight == cellHeight();
+}
+
 void boxRows(int firstRow, int lastRow, int x1, int x2, int colour) {
-  drawLine(x1, rowTop(firstRow), x2, rowBottom(lastRow), colour, LineShape::Box);
+  if (wholeRowBox(firstRow, lastRow, x1, x2)) boxTextRow(firstRow, colour);
+  else drawLine(x1, rowTop(firstRow), x2, rowBottom(lastRow), colour, LineShape::Box);
+}
+
+void printRowInBox(int row, std::string_view text, int colour) {
+  if (wholeRowBox(row, row, 0, kScreenWidth - 1)) {
+    printBoxedRow(row, text, colour);
+    return;
+  }
+  char cells[kTextColumns];
+  const size_t n = std::min(text.size(), sizeof cells);
+  std::copy_n(text.data(), n, cells);
+  std::fill(cells + n, cells + sizeof cells, ' ');
+  printAt(row, 1, std::string_view(cells, sizeof cells));
+  boxRows(row, row, 0, kScreenWidth - 1, colour);
 }
 
 void printAt(int row, int column, std::string_view text) {

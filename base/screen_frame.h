@@ -12,6 +12,9 @@ int rowTop(int row);
 int rowBottom(int row);
 // A box around text rows first..last, pixels x1..x2, in a colour (0 erases it).
 void boxRows(int firstRow, int lastRow, int x1, int x2, int colour);
+// A whole row (the text cut or padded with blanks to 80 columns) in the current colours, and the
+// box around it in a colour; cells that already show it are not drawn again.
+void printRowInBox(int row, std::string_view text, int colour);
 // Prints text at row, column (1-based) in the current colours.
 void printAt(int row, int column, std::string_view text);
 // Blanks `count` columns of a row from a column on.

@@ -451,7 +451,7 @@ void showViewScreen() {
 // ---- in-place update ----
 
 void showListLine(std::string_view record, std::string_view kind, bool duplicate) {
-  const std::string& screen = app.currentScreen;
+  const std::string_view screen = app.currentScreen;
   const bool onLatest = screen == "LSL" && kind == "Bcn";
   const bool onPosits = screen == "POSITS" && kind == "Pos";
   if (onLatest || onPosits) {
@@ -477,8 +477,7 @@ void showListLine(std::string_view record, std::string_view kind, bool duplicate
   if (n < sizeof text) text[n++] = ':';
   const size_t shown = std::min({record.size(), size_t{75}, sizeof text - n});
   std::memcpy(text + n, record.data(), shown);
-  printRow(24, std::string_view(text, n + shown));
-  boxRows(24, 24, 0, kScreenWidth - 1, 10);
+  printRowInBox(24, std::string_view(text, n + shown), 10);
 }
 
 void orderLists() {

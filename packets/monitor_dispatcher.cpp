@@ -53,27 +53,30 @@ void showTag() {
   app.rowPreview.clear();
   const std::string_view tag = std::string_view(app.lineTag).substr(0, kTextColumns);
   const std::string_view shown = textRowView(25);  // each column is read before it is printed
-  if (!app.row25Text.empty() && shown == app.row25Text) {
-    // Past both the old tag and the new one the row is blank either way.
-    const size_t end = std::max(tag.size(), trimmedLength(app.row25Text));
+  if (app.row25Text.size() == kTextColumns && shown == app.row25Text) {
     char wanted[kTextColumns];
-    for (size_t i = 0; i < end; ++i) wanted[i] = i < tag.size() ? tag[i] : ' ';
-    // Each run of cells that differ is printed at once.
-    for (size_t i = 0; i < end;) {
+    std::fill(std::copy(tag.begin(), tag.end(), wanted), std::end(wanted), ' ');
+    // Each run of cells that differ is printed at once, and kept in the string's own buffer.
+    for (size_t i = 0; i < kTextColumns;) {
+      if (i + 8 <= kTextColumns && shown.compare(i, 8, std::string_view(wanted + i, 8)) == 0) {
+        i += 8;
+        continue;
+      }
       if (shown[i] == wanted[i]) {
         ++i;
         continue;
       }
       size_t run = i + 1;
-      while (run < end && shown[run] != wanted[run]) ++run;
+      while (run < kTextColumns && shown[run] != wanted[run]) ++run;
       printAt(25, static_cast<int>(i) + 1, std::string_view(wanted + i, run - i));
+      std::copy(wanted + i, wanted + run, app.row25Text.begin() + static_cast<std::ptrdiff_t>(i));
       i = run;
     }
-  } else {
-    blankAt(25, 1, kTextColumns);
-    printAt(25, 1, app.lineTag);
+    return;
   }
-  // The row as it is now left, kept in the string's own buffer.
+  blankAt(25, 1, kTextColumns);
+  printAt(25, 1, app.lineTag);
+  // The row as it is now left.
   app.row25Text.assign(tag);
   app.row25Text.resize(kTextColumns, ' ');
 }

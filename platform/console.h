@@ -100,6 +100,14 @@ void clearScreen();
 // current colours: the terminals scroll their text area with it.
 void scrollTextRows(int firstRow, int lastRow);
 
+// The box around one whole text row (pixels 0..639 across, the row's own pixel rows): the same
+// pixels as drawLine of that box, but a box already shown there is not drawn again.
+void boxTextRow(int row, int colour);
+// A whole row (the text cut or padded with blanks to 80 columns, in the current colours) and the
+// box around it: the same as printing it from column 1 and then boxTextRow, except that cells
+// already showing their character inside that box are left as they are.
+void printBoxedRow(int row, std::string_view text, int colour);
+
 // Graphics primitives, clipped at the screen edge. The style mask repeats every 16 pixels along a line.
 enum class LineShape { Line, Box, FilledBox };
 void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape = LineShape::Line,

@@ -35,6 +35,7 @@ enum CellPixels : uint8_t {
   kCellShown = 0,     // exactly the cell's character, nothing drawn over it since
   kCellDrawnOver = 1, // the character with graphics drawn over it
   kCellPending = 2,   // not drawn yet: the character, then its deferred lines
+  kCellBoxed = 3,     // exactly the character with its row's box over it (boxTextRow), nothing else
 };
 
 // A solid horizontal or vertical line (clipped to the screen) drawn over pending cells, kept to
@@ -91,6 +92,11 @@ struct ConsoleState {
   int deferredHint = 0;                               // the deferred line found last
   std::array<uint64_t, 256> linesSeen{};              // keys + 1 of lines drawn lately over pending cells
   uint32_t rowDeferred[kTextRows]{};                  // bit k: deferred line k lies over the row
+  // The box around each whole text row (boxTextRow): its colour as shown, the pending cells it
+  // waits for, and the stamp it was last drawn with (ordered among the deferred lines by it).
+  uint8_t rowBoxColour[kTextRows]{};
+  uint64_t rowBoxCells[kTextRows][2]{};
+  uint64_t rowBoxStamp[kTextRows]{};
   std::array<uint8_t, kMaxScreenHeight> rowOfPixel = rowsOfPixels(14);  // text row (0-based) of each pixel row
   int cursorRow = 1, cursorColumn = 1;                // 1-based
   int foreground = 15, background = 0;

@@ -213,6 +213,35 @@ bool paintSpan(ConsoleState& c, int y, int left, int right, uint8_t colour) {
   return changed;
 }
 
+// The part of the box around text row `row` (0-based) inside one of its cells: the cell's top and
+// bottom pixel rows, and its outer pixel column in the first and last column. True when a pixel
+// changed.
+bool paintRowBoxInCell(ConsoleState& c, int row, int column) {
+  const int h = c.height == 350 ? 14 : 8;
+  const uint8_t colour = c.rowBoxColour[row];
+  uint8_t* const top = &c.pixels[row * h * kScreenWidth + column * 8];
+  uint8_t* const bottom = top + (h - 1) * kScreenWidth;
+  const uint64_t wanted = 0x0101010101010101ull * colour;
+  bool changed = false;
+  for (uint8_t* edge : {top, bottom}) {
+    uint64_t shown;
+    std::memcpy(&shown, edge, 8);
+    if (shown != wanted) {
+      std::memcpy(edge, &wanted, 8);
+      changed = true;
+    }
+  }
+  const int side = column == 0 ? 0 : column == kTextColumns - 1 ? 7 : -1;
+  for (int y = 1; side >= 0 && y < h - 1; ++y) {
+    uint8_t& pixel = top[y * kScreenWidth + side];
+    if (pixel != colour) {
+      pixel = colour;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
 // Bits of the columns first..last (0-based, first <= last) of a row's two 64-bit halves.
 inline void columnBits(int first, int last, uint64_t bits[2]) {
   // Columns below `to` (exclusive), per half.
@@ -228,26 +257,39 @@ inline void columnBits(int first, int last, uint64_t bits[2]) {
 void drawPendingCell(int row, int column) {
   ConsoleState& c = consoleState();
   renderCell(row + 1, column + 1);
-  // The lines deferred over the cell since its last print, in the order they were last drawn
-  // there: where two cross, the later one wins, as it did on the screen.
-  int order[kDeferredLines];
+  // The lines deferred over the cell since its last print, and the row's box, in the order they
+  // were last drawn there: where two cross, the later one wins, as it did on the screen.
+  constexpr int kRowBox = -1;
+  int order[kDeferredLines + 1];
   int count = 0;
-  for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
-    const int k = std::countr_zero(lines);
-    DeferredLine& d = c.deferred[k];
-    uint64_t& bits = d.cells[row][column >> 6];
-    const uint64_t bit = 1ull << (column & 63);
-    if (!(bits & bit)) continue;
-    bits &= ~bit;  // the cell is drawn: the line no longer waits for it
+  auto stampOf = [&](int k) { return k == kRowBox ? c.rowBoxStamp[row] : c.deferred[k].drawnAt[row]; };
+  auto insert = [&](int k) {
     int i = count++;
-    while (i > 0 && c.deferred[order[i - 1]].drawnAt[row] > d.drawnAt[row]) {
+    while (i > 0 && stampOf(order[i - 1]) > stampOf(k)) {
       order[i] = order[i - 1];
       --i;
     }
     order[i] = k;
+  };
+  const uint64_t bit = 1ull << (column & 63);
+  for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
+    const int k = std::countr_zero(lines);
+    uint64_t& bits = c.deferred[k].cells[row][column >> 6];
+    if (!(bits & bit)) continue;
+    bits &= ~bit;  // the cell is drawn: the line no longer waits for it
+    insert(k);
   }
-  for (int i = 0; i < count; ++i) drawLineInCell(c, c.deferred[order[i]], row, column);
-  c.cellPixels[row][column] = count > 0 ? kCellDrawnOver : kCellShown;
+  uint64_t& boxBits = c.rowBoxCells[row][column >> 6];
+  if (boxBits & bit) {
+    boxBits &= ~bit;
+    insert(kRowBox);
+  }
+  for (int i = 0; i < count; ++i) {
+    if (order[i] == kRowBox) paintRowBoxInCell(c, row, column);
+    else drawLineInCell(c, c.deferred[order[i]], row, column);
+  }
+  if (count == 0) c.cellPixels[row][column] = kCellShown;
+  else c.cellPixels[row][column] = count == 1 && order[0] == kRowBox ? kCellBoxed : kCellDrawnOver;
   clearPending(c, row, column);
 }
 
@@ -384,22 +426,31 @@ size_t lineEndOrEnd(const char* text, size_t n) {
 }
 
 // Prints text[0..n) into columns column..column+n-1 of a row (no line ends in it). A cell that
-// shows exactly its character already stays as it is; the others become pending. Returns the
-// bits of the cells newly pending.
+// shows exactly its character already stays as it is (with keepBoxed, also one that shows it inside
+// the row's box); the others become pending. Returns the bits of the cells newly pending.
 void printRun(ConsoleState& c, int row, int column, const char* text, int n, uint8_t foreground,
-              uint8_t background, uint64_t pending[2]) {
+              uint8_t background, bool keepBoxed, uint64_t pending[2]) {
   char* const chars = c.rowText[row].data();
   uint8_t* const fgs = c.cellForeground[row].data();
   uint8_t* const bgs = c.cellBackground[row].data();
   uint8_t* const states = c.cellPixels[row];
+  const uint64_t keptStates = keepBoxed ? kEachByte * kCellBoxed : 0;
   int i = 0;
   // Eight cells at a time: a byte of `differs` marks a cell whose character, colours or pixels
   // are not exactly these.
   for (; i + 8 <= n; i += 8) {
     const int at = column + i;
     const uint64_t wanted = load8(text + i), states8 = load8(states + at);
+    if (states8 == kEachByte * kCellPending) {
+      // Cells printed again before they were shown: only the grid changes.
+      store8(chars + at, wanted);
+      store8(fgs + at, kEachByte * foreground);
+      store8(bgs + at, kEachByte * background);
+      continue;
+    }
     const uint64_t differs = nonZeroBytes((load8(chars + at) ^ wanted) | (load8(fgs + at) ^ kEachByte * foreground) |
-                                          (load8(bgs + at) ^ kEachByte * background) | states8);
+                                          (load8(bgs + at) ^ kEachByte * background)) |
+                             (nonZeroBytes(states8) & nonZeroBytes(states8 ^ keptStates));
     if (differs == 0) continue;
     store8(chars + at, wanted);
     store8(fgs + at, kEachByte * foreground);
@@ -415,7 +466,8 @@ void printRun(ConsoleState& c, int row, int column, const char* text, int n, uin
     const int at = column + i;
     const char ch = text[i];
     const uint8_t state = states[at];
-    if (state == kCellShown && chars[at] == ch && fgs[at] == foreground && bgs[at] == background) continue;
+    const bool kept = state == kCellShown || (keepBoxed && state == kCellBoxed);
+    if (kept && chars[at] == ch && fgs[at] == foreground && bgs[at] == background) continue;
     chars[at] = ch;
     fgs[at] = foreground;
     bgs[at] = background;
@@ -426,6 +478,33 @@ void printRun(ConsoleState& c, int row, int column, const char* text, int n, uin
   }
 }
 
+// Prints text[0..n) at a row and column (0-based; no line ends in it, within the row) in the
+// current colours: the cells, what waits for them, and the cursor after them.
+void printCells(ConsoleState& c, int row, int column, const char* text, int n, bool keepBoxed) {
+  const uint8_t foreground = static_cast<uint8_t>(c.foreground), background = static_cast<uint8_t>(c.background);
+  uint64_t printed[2];
+  columnBits(column, column + n - 1, printed);
+  uint64_t pending[2] = {0, 0};
+  printRun(c, row, column, text, n, foreground, background, keepBoxed, pending);
+  // The printed cells are no longer under the lines and the box drawn over them before.
+  for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
+    DeferredLine& d = c.deferred[std::countr_zero(lines)];
+    d.cells[row][0] &= ~printed[0];
+    d.cells[row][1] &= ~printed[1];
+  }
+  c.rowBoxCells[row][0] &= ~printed[0];
+  c.rowBoxCells[row][1] &= ~printed[1];
+  if ((pending[0] | pending[1]) != 0) {
+    c.pendingCells[row][0] |= pending[0];
+    c.pendingCells[row][1] |= pending[1];
+    c.pendingRows |= 1u << row;
+    c.dirty = true;
+  }
+  const int end = column + n;
+  if (end == kTextColumns) newLine();  // the last column was printed
+  else c.cursorColumn = end + 1;
+}
+
 }  // namespace
 
 void printText(std::string_view text) {
@@ -433,8 +512,6 @@ void printText(std::string_view text) {
   if (c.mode == ScreenMode::Text) {
     // Text mode (the DOS shell) keeps the grid but draws nothing.
   }
-  const uint8_t foreground = static_cast<uint8_t>(c.foreground);
-  const uint8_t background = static_cast<uint8_t>(c.background);
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '\r' || text[i] == '\n') {
@@ -446,29 +523,53 @@ void printText(std::string_view text) {
     const int row = c.cursorRow - 1, column = c.cursorColumn - 1;
     const size_t room = std::min(text.size() - i, static_cast<size_t>(kTextColumns - column));
     const size_t n = lineEndOrEnd(text.data() + i, room);
-    uint64_t pending[2] = {0, 0};
-    printRun(c, row, column, text.data() + i, static_cast<int>(n), foreground, background, pending);
+    printCells(c, row, column, text.data() + i, static_cast<int>(n), false);
     i += n;
-    // The printed cells are no longer under the lines deferred over them.
-    if (c.rowDeferred[row] != 0) {
-      uint64_t printed[2];
-      columnBits(column, column + static_cast<int>(n) - 1, printed);
-      for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
-        DeferredLine& d = c.deferred[std::countr_zero(lines)];
-        d.cells[row][0] &= ~printed[0];
-        d.cells[row][1] &= ~printed[1];
-      }
-    }
-    if ((pending[0] | pending[1]) != 0) {
-      c.pendingCells[row][0] |= pending[0];
-      c.pendingCells[row][1] |= pending[1];
-      c.pendingRows |= 1u << row;
-      c.dirty = true;
-    }
-    const int end = column + static_cast<int>(n);
-    if (end == kTextColumns) newLine();  // the last column was printed
-    else c.cursorColumn = end + 1;
   }
+}
+
+void boxTextRow(int row, int colour) {
+  ConsoleState& c = consoleState();
+  if (row < 1 || row > kTextRows) return;
+  const int r = row - 1;
+  const uint8_t value = shownColour(colour);
+  const bool sameBox = c.rowBoxColour[r] == value;
+  c.rowBoxColour[r] = value;
+  // Over pending cells the box waits for their characters, after every line drawn there before it
+  // (a box of another colour covers the same pixels as the one it replaces).
+  c.rowBoxCells[r][0] = c.pendingCells[r][0];
+  c.rowBoxCells[r][1] = c.pendingCells[r][1];
+  c.rowBoxStamp[r] = ++c.stamp;
+  // Elsewhere only pixels of another colour are written, and a cell that already shows exactly
+  // its character inside this box is not looked at.
+  uint64_t shown[2];
+  columnBits(0, kTextColumns - 1, shown);
+  for (int half = 0; half < 2; ++half)
+    for (uint64_t bits = shown[half] & ~c.pendingCells[r][half]; bits != 0; bits &= bits - 1) {
+      const int column = half * 64 + std::countr_zero(bits);
+      uint8_t& state = c.cellPixels[r][column];
+      if (state == kCellBoxed && sameBox) continue;
+      if (paintRowBoxInCell(c, r, column)) rowChanged(c, r);
+      if (state == kCellShown || state == kCellBoxed) state = kCellBoxed;
+    }
+}
+
+void printBoxedRow(int row, std::string_view text, int colour) {
+  ConsoleState& c = consoleState();
+  moveTextCursor(row, 1);
+  const int r = c.cursorRow - 1;
+  char cells[kTextColumns];
+  const size_t n = std::min(text.size(), sizeof cells);
+  if (n > 0) std::memcpy(cells, text.data(), n);
+  std::memset(cells + n, ' ', sizeof cells - n);
+  if (lineEndOrEnd(cells, sizeof cells) < sizeof cells) {
+    printText(std::string_view(cells, sizeof cells));  // a line end moves the rest to other rows
+  } else {
+    // Cells already showing their character inside this box stay: printing and boxing them again
+    // would give the same pixels.
+    printCells(c, r, 0, cells, kTextColumns, c.rowBoxColour[r] == shownColour(colour));
+  }
+  boxTextRow(r + 1, colour);
 }
 
 void printLine(std::string_view text) {
@@ -488,6 +589,7 @@ void clearScreen() {
   c.pendingRows = 0;
   c.deferredCount = 0;
   std::memset(c.rowDeferred, 0, sizeof c.rowDeferred);
+  std::memset(c.rowBoxCells, 0, sizeof c.rowBoxCells);
   c.cursorRow = c.cursorColumn = 1;
   screenChanged(c);
 }
@@ -506,6 +608,9 @@ void scrollTextRows(int firstRow, int lastRow) {
     c.rowText[row - 1] = c.rowText[row];
     std::memcpy(&c.pixels[(row - 1) * h * kScreenWidth], &c.pixels[row * h * kScreenWidth],
                 static_cast<size_t>(h) * kScreenWidth);
+    // A box moved with its row is no longer the box of the row it came to.
+    for (uint8_t& state : c.cellPixels[row - 1])
+      if (state == kCellBoxed) state = kCellDrawnOver;
   }
   c.cellForeground[lastRow - 1].fill(static_cast<uint8_t>(c.foreground));
   c.cellBackground[lastRow - 1].fill(static_cast<uint8_t>(c.background));

@@ -24,15 +24,26 @@ std::vector<uint8_t> pixelsNow() {
   return std::vector<uint8_t>(p, p + static_cast<size_t>(screenHeight()) * kScreenWidth);
 }
 
-// One step of a random screen workload, mostly around rows 22-25 where the dispatcher works.
-void randomStep(std::mt19937& random) {
+// A whole row and its box the plain way: what printBoxedRow and boxTextRow must equal.
+void plainRowBox(int row, int colour) {
+  drawLine(0, (row - 1) * cellHeight(), 639, row * cellHeight() - 1, colour, LineShape::Box);
+}
+void plainBoxedRow(int row, const std::string& text, int colour) {
+  moveTextCursor(row, 1);
+  printText((text + std::string(80, ' ')).substr(0, 80));
+  plainRowBox(row, colour);
+}
+
+// One step of a random screen workload, mostly around rows 22-25 where the dispatcher works. With
+// `plain`, the row boxes are drawn as ordinary boxes.
+void randomStep(std::mt19937& random, bool plain = false) {
   auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
   const int h = cellHeight();
   const int rows = screenHeight() / h;
   const int row = pick(0, 3) == 0 ? pick(1, rows) : pick(std::max(1, rows - 3), rows);
   static const char* const kTexts[] = {"Bcn:K5ABC-9   151200 >status", "Pos:", "New:", "    ",
                                        "W5XYZ", "********", "Hdr?"};
-  switch (pick(0, 11)) {
+  switch (pick(0, 15)) {
     case 0:
     case 1:
     case 2:
@@ -72,6 +83,24 @@ void randomStep(std::mt19937& random) {
       if (pick(0, 5) == 0) scrollTextRows(pick(1, 12), pick(13, 25));
       else getPoint(pick(0, 639), pick(0, 349));
       break;
+    case 12:
+    case 13: {  // a row and its box, as the dispatcher shows each packet on row 24: often the same
+      const int colour = pick(0, 2) == 0 ? pick(0, 15) : 10;
+      const std::string text = pick(0, 2) == 0 ? kTexts[pick(0, 6)] : std::string(kTexts[0]) + " " + kTexts[pick(0, 6)];
+      if (plain) plainBoxedRow(row, text, colour);
+      else printBoxedRow(row, text, colour);
+      break;
+    }
+    case 14: {
+      const int colour = pick(0, 1) == 0 ? pick(0, 15) : 14;
+      if (plain) plainRowBox(row, colour);
+      else boxTextRow(row, colour);
+      break;
+    }
+    case 15:
+      if (pick(0, 9) == 0) clearScreen();
+      else framebuffer();  // a frame shown
+      break;
   }
 }
 
@@ -82,18 +111,23 @@ TEST_F(TextGridTest, PixelsEndAsIfEveryStepWereDrawnAtOnce) {
   } cases[] = {{ScreenMode::Ega16, 1}, {ScreenMode::Ega16, 2}, {ScreenMode::Ega16, 3},
                {ScreenMode::Cga16, 4}, {ScreenMode::Cga2, 5}};
   for (const auto& c : cases) {
-    std::vector<uint8_t> results[2];
-    for (int eager = 0; eager < 2; ++eager) {
+    // Drawn when needed, drawn at once, and with the row boxes drawn as plain boxes at once.
+    std::vector<uint8_t> results[3];
+    std::string rows[3];
+    for (int run = 0; run < 3; ++run) {
       setScreenMode(c.mode);
       setTextColours(15, 0);
       std::mt19937 random(c.seed);
       for (int step = 0; step < 3000; ++step) {
-        randomStep(random);
-        if (eager) framebuffer();
+        randomStep(random, run == 2);
+        if (run > 0) framebuffer();
       }
-      results[eager] = pixelsNow();
+      results[run] = pixelsNow();
+      for (int row = 1; row <= kTextRows; ++row) rows[run] += textRowText(row);
     }
     EXPECT_TRUE(results[0] == results[1]) << "seed " << c.seed;
+    EXPECT_TRUE(results[0] == results[2]) << "seed " << c.seed;
+    EXPECT_EQ(rows[0], rows[2]) << "seed " << c.seed;
   }
 }
 
