@@ -6,6 +6,7 @@
 #include "packets/monitor_dispatcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/app_state.h"
 #include "base/message_form.h"
@@ -58,7 +59,7 @@ void showTag() {
     std::fill(std::copy(tag.begin(), tag.end(), wanted), std::end(wanted), ' ');
     // Each run of cells that differ is printed at once, and kept in the string's own buffer.
     for (size_t i = 0; i < kTextColumns;) {
-      if (i + 8 <= kTextColumns && shown.compare(i, 8, std::string_view(wanted + i, 8)) == 0) {
+      if (i + 8 <= kTextColumns && std::memcmp(shown.data() + i, wanted + i, 8) == 0) {
         i += 8;
         continue;
       }

@@ -395,6 +395,7 @@ static void newLine() {
 namespace {
 
 constexpr uint64_t kEachByte = 0x0101010101010101ull;
+constexpr char kBlankRow[kTextColumns + 1] = "                                                                                ";
 
 // 0x80 in every byte of x that is not zero.
 inline uint64_t nonZeroBytes(uint64_t x) {
@@ -410,19 +411,13 @@ uint64_t load8(const void* p) {
 }
 void store8(void* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
-// The position of the first CR or LF in text[0..n), or n; eight characters at a time.
+// The position of the first CR or LF in text[0..n), or n.
 size_t lineEndOrEnd(const char* text, size_t n) {
-  size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const uint64_t v = load8(text + k);
-    const uint64_t cr = v ^ kEachByte * '\r', lf = v ^ kEachByte * '\n';
-    // A zero byte in either marks a line end in these eight.
-    const uint64_t zero = ((cr - kEachByte) & ~cr) | ((lf - kEachByte) & ~lf);
-    if ((zero & kEachByte * 0x80) != 0) break;
-  }
-  for (; k < n; ++k)
-    if (text[k] == '\r' || text[k] == '\n') return k;
-  return n;
+  if (n == 0) return 0;
+  const void* cr = std::memchr(text, '\r', n);
+  const size_t end = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - text) : n;
+  const void* lf = std::memchr(text, '\n', end);
+  return lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - text) : end;
 }
 
 // Prints text[0..n) into columns column..column+n-1 of a row (no line ends in it). A cell that
@@ -541,29 +536,41 @@ void boxTextRow(int row, int colour) {
   c.rowBoxCells[r][1] = c.pendingCells[r][1];
   c.rowBoxStamp[r] = ++c.stamp;
   // Elsewhere only pixels of another colour are written, and a cell that already shows exactly
-  // its character inside this box is not looked at.
-  uint64_t shown[2];
-  columnBits(0, kTextColumns - 1, shown);
-  for (int half = 0; half < 2; ++half)
-    for (uint64_t bits = shown[half] & ~c.pendingCells[r][half]; bits != 0; bits &= bits - 1) {
-      const int column = half * 64 + std::countr_zero(bits);
-      uint8_t& state = c.cellPixels[r][column];
-      if (state == kCellBoxed && sameBox) continue;
+  // its character inside this box is not looked at; eight cells at a time.
+  uint8_t* const states = c.cellPixels[r];
+  const uint64_t notPending[2] = {~c.pendingCells[r][0], ~c.pendingCells[r][1]};
+  if (notPending[0] == 0 && (notPending[1] & 0xFFFF) == 0) return;  // the whole row waits
+  for (int at = 0; at < kTextColumns; at += 8) {
+    if (((notPending[at >> 6] >> (at & 63)) & 0xFF) == 0) continue;  // eight pending cells
+    const uint64_t states8 = load8(states + at);
+    uint64_t drawn = nonZeroBytes(states8 ^ kEachByte * kCellPending);
+    if (sameBox) drawn &= nonZeroBytes(states8 ^ kEachByte * kCellBoxed);
+    for (unsigned cells = byteMarks(drawn); cells != 0; cells &= cells - 1) {
+      const int column = at + std::countr_zero(cells);
+      uint8_t& state = states[column];
       if (paintRowBoxInCell(c, r, column)) rowChanged(c, r);
       if (state == kCellShown || state == kCellBoxed) state = kCellBoxed;
     }
+  }
 }
 
 void printBoxedRow(int row, std::string_view text, int colour) {
   ConsoleState& c = consoleState();
   moveTextCursor(row, 1);
   const int r = c.cursorRow - 1;
-  char cells[kTextColumns];
-  const size_t n = std::min(text.size(), sizeof cells);
-  if (n > 0) std::memcpy(cells, text.data(), n);
-  std::memset(cells + n, ' ', sizeof cells - n);
-  if (lineEndOrEnd(cells, sizeof cells) < sizeof cells) {
-    printText(std::string_view(cells, sizeof cells));  // a line end moves the rest to other rows
+  // The row's 80 characters: the text itself when it is that long, else a copy padded with blanks.
+  const size_t n = std::min(text.size(), size_t{kTextColumns});
+  char padded[kTextColumns];
+  const char* cells = text.data();
+  if (n < kTextColumns) {
+    std::memcpy(padded, kBlankRow, kTextColumns);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) store8(padded + i, load8(text.data() + i));
+    for (; i < n; ++i) padded[i] = text[i];
+    cells = padded;
+  }
+  if (lineEndOrEnd(cells, n) < n) {
+    printText(std::string_view(cells, kTextColumns));  // a line end moves the rest to other rows
   } else {
     // Cells already showing their character inside this box stay: printing and boxing them again
     // would give the same pixels.
@@ -629,8 +636,6 @@ const uint8_t* framebuffer() {
 std::string textRowText(int row) { return std::string(textRowView(row)); }
 
 std::string_view textRowView(int row) {
-  static constexpr char kBlankRow[kTextColumns + 1] =
-      "                                                                                ";
   if (row < 1 || row > kTextRows) return std::string_view(kBlankRow, kTextColumns);
   return std::string_view(consoleState().rowText[row - 1].data(), kTextColumns);
 }
