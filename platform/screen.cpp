@@ -480,7 +480,14 @@ void printCells(ConsoleState& c, int row, int column, const char* text, int n, b
   uint64_t printed[2];
   columnBits(column, column + n - 1, printed);
   uint64_t pending[2] = {0, 0};
-  printRun(c, row, column, text, n, foreground, background, keepBoxed, pending);
+  if (n == kTextColumns && ~c.pendingCells[row][0] == 0 && (~c.pendingCells[row][1] & 0xFFFF) == 0) {
+    // A whole row printed again before it was shown: only the grid changes.
+    std::memcpy(c.rowText[row].data(), text, kTextColumns);
+    c.cellForeground[row].fill(foreground);
+    c.cellBackground[row].fill(background);
+  } else {
+    printRun(c, row, column, text, n, foreground, background, keepBoxed, pending);
+  }
   // The printed cells are no longer under the lines and the box drawn over them before.
   for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
     DeferredLine& d = c.deferred[std::countr_zero(lines)];
