@@ -161,6 +161,36 @@ TEST_F(TextGridTest, APrintErasesTheLinesBeforeItAndALaterLineWinsWhereLinesCros
   EXPECT_EQ(shown(80, 127), 2);
 }
 
+TEST_F(TextGridTest, ARowShownAgainInTheSameBoxTouchesOnlyTheCellsThatChanged) {
+  ConsoleState& c = consoleState();
+  auto shownAgain = [&] {
+    framebuffer();
+    c.changedRows = 0;
+  };
+  printBoxedRow(24, "Bcn:K5ABC", 10);
+  shownAgain();
+  printBoxedRow(24, "Bcn:K5ABC", 10);
+  EXPECT_EQ(c.pendingRows, 0u);  // nothing to draw again
+  EXPECT_EQ(c.changedRows, 0u);
+  // Another station: only the columns whose character changed wait to be drawn.
+  printBoxedRow(24, "Bcn:W5XYZ", 10);
+  EXPECT_EQ(c.pendingCells[23][0], 0b111010000u);
+  EXPECT_EQ(c.pendingCells[23][1], 0u);
+  EXPECT_EQ(shown(36, 322), 10);  // the box over them is drawn after them
+  shownAgain();
+  // A line drawn over the box since: the same row and box again mend it.
+  drawLine(0, 322, 100, 322, 12);
+  printBoxedRow(24, "Bcn:W5XYZ", 10);
+  EXPECT_EQ(shown(50, 322), 10);
+  EXPECT_EQ(shown(0, 328), 10);
+  // A box of another colour is drawn over every cell.
+  shownAgain();
+  printBoxedRow(24, "Bcn:W5XYZ", 14);
+  EXPECT_EQ(shown(300, 322), 14);
+  EXPECT_EQ(shown(639, 330), 14);
+  EXPECT_EQ(textRowText(24), "Bcn:W5XYZ" + std::string(71, ' '));
+}
+
 TEST_F(TextGridTest, ReadsAndFillsSeeCharactersNotYetDrawn) {
   // A full block (code 219) in colour 14: its pixels are there for getPoint at once.
   setTextColours(14, 0);
