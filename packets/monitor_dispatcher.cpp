@@ -6,7 +6,6 @@
 #include "packets/monitor_dispatcher.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/app_state.h"
 #include "base/message_form.h"
@@ -55,20 +54,18 @@ void showTag() {
   const std::string_view tag = std::string_view(app.lineTag).substr(0, kTextColumns);
   const std::string_view shown = textRowView(25);  // each column is read before it is printed
   if (app.row25Text.size() == kTextColumns && shown == app.row25Text) {
+    // Past both the old tag and the new one the row is blank either way.
+    const size_t end = std::max(tag.size(), trimmedLength(app.row25Text));
     char wanted[kTextColumns];
-    std::fill(std::copy(tag.begin(), tag.end(), wanted), std::end(wanted), ' ');
+    for (size_t i = 0; i < end; ++i) wanted[i] = i < tag.size() ? tag[i] : ' ';
     // Each run of cells that differ is printed at once, and kept in the string's own buffer.
-    for (size_t i = 0; i < kTextColumns;) {
-      if (i + 8 <= kTextColumns && std::memcmp(shown.data() + i, wanted + i, 8) == 0) {
-        i += 8;
-        continue;
-      }
+    for (size_t i = 0; i < end;) {
       if (shown[i] == wanted[i]) {
         ++i;
         continue;
       }
       size_t run = i + 1;
-      while (run < kTextColumns && shown[run] != wanted[run]) ++run;
+      while (run < end && shown[run] != wanted[run]) ++run;
       printAt(25, static_cast<int>(i) + 1, std::string_view(wanted + i, run - i));
       std::copy(wanted + i, wanted + run, app.row25Text.begin() + static_cast<std::ptrdiff_t>(i));
       i = run;
