@@ -25,6 +25,9 @@ struct MonitorLine {
   std::string olderFrom;    // the line as it stood then
   std::string olderText;    // the older form, empty when the line is none of today's positions
   std::string olderName;    // an object's or item's name in it, else empty
+  // Working texts of the decoders, kept here for their buffers only.
+  std::string commentText;  // the comment of the report being stored
+  std::string scratch;      // a text being rebuilt from the line (a new line, a laid-out record)
 };
 
 // Makes the line empty for the next one, every field as a fresh MonitorLine has it (a field added
@@ -32,7 +35,7 @@ struct MonitorLine {
 // have grown.
 inline void resetMonitorLine(MonitorLine& m) {
   for (std::string* text : {&m.line, &m.sourceKey, &m.destPrefix, &m.pathText, &m.infoText, &m.olderFrom,
-                            &m.olderText, &m.olderName})
+                            &m.olderText, &m.olderName, &m.commentText, &m.scratch})
     text->clear();
   m.lineLength = 0;
   m.sourceLength = 0;

@@ -42,7 +42,9 @@ bool storeRecord(int index, const Record80& record) {
 
 void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_view commentPrefix,
                 int weatherCode) {
-  const std::string commentText = std::string(commentPrefix) + std::string(textFrom(m.line, commentStart));
+  std::string& commentText = m.commentText;
+  commentText.assign(commentPrefix);
+  commentText += textFrom(m.line, commentStart);
   const int commentLength = std::max(0, m.lineLength - commentStart + 1);
   app.lineTag = "Pos:";
 
@@ -65,7 +67,7 @@ void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_v
     if (latestIsNew(latest)) {
       m.infoText = commentText;
       app.pendingPosit.clear();
-    } else if (lastChars(latest.trimmed(), commentLength) == lastChars(commentText, commentLength)) {
+    } else if (lastChars(latest.trimmedView(), commentLength) == lastChars(commentText, commentLength)) {
       setRecordStamp(latest, app.stampDigits);
     }
   }

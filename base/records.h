@@ -14,10 +14,18 @@
 
 constexpr int kKeyLength = 10;
 
-// A callsign or object name cut or padded with spaces to the 10-character station key.
+// A callsign or object name cut or padded with spaces to the 10-character station key, appended
+// to `out` (the form that builds a key or a record in a buffer that is kept).
+inline void appendStationKey(std::string& out, std::string_view call) {
+  const std::string_view cut = call.substr(0, kKeyLength);
+  out.append(cut);
+  out.append(kKeyLength - cut.size(), ' ');
+}
+
+// The same as a text of its own.
 inline std::string stationKey(std::string_view call) {
-  std::string key(call.substr(0, kKeyLength));
-  key.resize(kKeyLength, ' ');
+  std::string key;
+  appendStationKey(key, call);
   return key;
 }
 

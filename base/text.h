@@ -56,11 +56,20 @@ inline std::string fitted(std::string_view text, size_t width) {
   return s;
 }
 
-// A whole number in a fixed field: zeros prefixed, the last `width` digits kept (course "045").
-inline std::string zeroPadded(long value, int width) {
-  std::string s(static_cast<size_t>(width), '0');
+// A whole number in a fixed field appended to `out`: zeros prefixed, the last `width` digits of
+// its magnitude kept (course "045"); the form that builds records in place.
+inline void appendZeroPadded(std::string& out, long value, int width) {
+  const size_t start = out.size();
+  out.append(static_cast<size_t>(std::max(width, 0)), '0');
   unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  for (size_t i = s.size(); i > 0 && magnitude > 0; --i, magnitude /= 10) s[i - 1] = static_cast<char>('0' + magnitude % 10);
+  for (size_t i = out.size(); i > start && magnitude > 0; --i, magnitude /= 10)
+    out[i - 1] = static_cast<char>('0' + magnitude % 10);
+}
+
+// The same as a text of its own.
+inline std::string zeroPadded(long value, int width) {
+  std::string s;
+  appendZeroPadded(s, value, width);
   return s;
 }
 

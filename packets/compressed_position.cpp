@@ -25,21 +25,27 @@ long fourDigits(std::string_view text) {
   return value;
 }
 
-// The two bytes after the symbol: course/speed, altitude, radio range, or nothing (a space); whole
-// knots, feet and miles, the fractions dropped.
-std::string courseSpeedText(char c, char s, char type) {
-  if (c == ' ') return "";
+// The two bytes after the symbol appended: course/speed, altitude, radio range, or nothing (a
+// space); whole knots, feet and miles, the fractions dropped.
+void appendCourseSpeed(std::string& out, char c, char s, char type) {
+  if (c == ' ') return;
   if (c == '{') {
     const long miles = static_cast<long>(2 * std::pow(1.08, digit(s)));
-    return "RNG" + zeroPadded(miles, 4);
+    out += "RNG";
+    appendZeroPadded(out, miles, 4);
+    return;
   }
   if (((digit(type) >> 3) & 3) == kGgaSource) {
     const long feet = std::min(999999L, static_cast<long>(std::pow(1.002, digit(c) * 91 + digit(s))));
-    return "/A=" + zeroPadded(feet, 6);
+    out += "/A=";
+    appendZeroPadded(out, feet, 6);
+    return;
   }
   const long course = digit(c) * 4;
   const long knots = std::min(999L, static_cast<long>(std::pow(1.08, digit(s)) - 1));
-  return zeroPadded(course, 3) + "/" + zeroPadded(knots, 3);
+  appendZeroPadded(out, course, 3);
+  out += '/';
+  appendZeroPadded(out, knots, 3);
 }
 
 }  // namespace
@@ -48,19 +54,23 @@ bool startsCompressedPosition(char c) {
   return c == '/' || c == '\\' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'j');
 }
 
-std::string expandCompressedPosition(std::string_view block) {
-  if (block.size() < kCompressedLength || !startsCompressedPosition(block[0])) return "";
+bool expandCompressedPosition(std::string_view block, std::string& out) {
+  if (block.size() < kCompressedLength || !startsCompressedPosition(block[0])) return false;
   for (size_t i = 1; i <= 8; ++i)
-    if (!base91(block[i])) return "";
+    if (!base91(block[i])) return false;
   const char symbol = block[9], c = block[10], s = block[11], type = block[12];
-  if (symbol < '!' || symbol > '~') return "";
-  if (c != ' ' && !(base91(c) && base91(s) && base91(type))) return "";
+  if (symbol < '!' || symbol > '~') return false;
+  if (c != ' ' && !(base91(c) && base91(s) && base91(type))) return false;
 
   const double lat = 90 - fourDigits(block.substr(1)) / kLatitudeUnits;
   const double east = -180 + fourDigits(block.substr(5)) / kLongitudeUnits;
-  if (lat < -90 || lat > 90 || east < -180 || east > 180) return "";
+  if (lat < -90 || lat > 90 || east < -180 || east > 180) return false;
   std::string latText, lonText;
   formatPosition(static_cast<float>(lat), static_cast<float>(-east), latText, lonText);
-  const char table = block[0] == '/' ? '/' : '\\';
-  return latText + table + lonText + symbol + courseSpeedText(c, s, type);
+  out += latText;
+  out += block[0] == '/' ? '/' : '\\';
+  out += lonText;
+  out += symbol;
+  appendCourseSpeed(out, c, s, type);
+  return true;
 }

@@ -13,9 +13,9 @@ constexpr int kCompressedLength = 13;
 // letter A-Z, or a-j standing for the overlay digits 0-9. A plain position starts with a digit.
 bool startsCompressedPosition(char c);
 
-// The 13 characters as the plain form writes them: "DDMM.mmN/DDDMM.mmW" (table "/", or "\" for
-// the alternate table and every overlay), the symbol, then the course and speed "ccc/sss" (knots),
-// the altitude "/A=nnnnnn" (feet) or the radio range "RNGnnnn" (miles) when the two bytes carry
-// one. Empty when the text is not a compressed position (too short, a byte outside base 91, a
-// latitude beyond 90 or a longitude beyond 180 degrees).
-std::string expandCompressedPosition(std::string_view block);
+// The 13 characters as the plain form writes them, appended to `out`: "DDMM.mmN/DDDMM.mmW" (table
+// "/", or "\" for the alternate table and every overlay), the symbol, then the course and speed
+// "ccc/sss" (knots), the altitude "/A=nnnnnn" (feet) or the radio range "RNGnnnn" (miles) when the
+// two bytes carry one. False, with `out` as it was, when the text is not a compressed position (too
+// short, a byte outside base 91, a latitude beyond 90 or a longitude beyond 180 degrees).
+bool expandCompressedPosition(std::string_view block, std::string& out);

@@ -14,9 +14,11 @@ constexpr int kAltitudeBase = 10000;  // the altitude counts metres from 10 km b
 constexpr double kFeetPerMetre = 3.28084;
 
 // The message of the three bits A, B, C (1 = "P"-"Z" or "A"-"K"), standard names, or custom ones.
-std::string messageText(const MicECode (&bits)[3]) {
-  static constexpr const char* kStandard[] = {"Off Duty",  "En Route", "In Service", "Returning",
-                                              "Committed", "Special",  "Priority"};
+std::string_view messageText(const MicECode (&bits)[3]) {
+  static constexpr std::string_view kStandard[] = {"Off Duty",  "En Route", "In Service", "Returning",
+                                                   "Committed", "Special",  "Priority"};
+  static constexpr std::string_view kCustom[] = {"Custom-0", "Custom-1", "Custom-2", "Custom-3",
+                                                 "Custom-4", "Custom-5", "Custom-6"};
   bool standard = false, custom = false;
   int value = 0;
   for (const MicECode& b : bits) {
@@ -26,7 +28,7 @@ std::string messageText(const MicECode (&bits)[3]) {
   if (value == 0) return "Emergency";
   if (standard && custom) return "Unknown";
   const int index = 7 - value;  // 111 is message 0
-  return custom ? "Custom-" + std::to_string(index) : kStandard[index];
+  return custom ? kCustom[index] : kStandard[index];
 }
 
 int byteValue(char c) { return static_cast<unsigned char>(c) - kByteOffset; }
@@ -80,14 +82,16 @@ MicEDestination decodeMicEDestination(std::string_view destination) {
     codes[i] = micECode(destination[i]);
     if (!codes[i].valid || (i >= 3 && codes[i].custom)) return d;
   }
-  std::string digits;
-  for (const MicECode& code : codes) digits += code.digit < 0 ? ' ' : static_cast<char>('0' + code.digit);
-  for (int i = 5; i >= 0 && digits[static_cast<size_t>(i)] == ' '; --i) d.blankDigits++;
+  char digits[6];
+  for (size_t i = 0; i < 6; ++i) digits[i] = codes[i].digit < 0 ? ' ' : static_cast<char>('0' + codes[i].digit);
+  for (int i = 5; i >= 0 && digits[i] == ' '; --i) d.blankDigits++;
   const int degrees = std::max(0, codes[0].digit) * 10 + std::max(0, codes[1].digit);
   const int minutes = std::max(0, codes[2].digit) * 10 + std::max(0, codes[3].digit);
   if (degrees > 89 || minutes > 59) return d;
 
-  d.latitude = digits.substr(0, 4) + "." + digits.substr(4, 2) + (codes[3].one ? "N" : "S");
+  const char latitude[8] = {digits[0], digits[1], digits[2], digits[3], '.', digits[4], digits[5],
+                            codes[3].one ? 'N' : 'S'};
+  d.latitude.assign(latitude, sizeof latitude);
   d.longitudeOffset = codes[4].one ? 100 : 0;
   d.west = codes[5].one;
   const MicECode bits[3] = {codes[0], codes[1], codes[2]};
@@ -98,11 +102,11 @@ MicEDestination decodeMicEDestination(std::string_view destination) {
 
 bool startsMicE(std::string_view info) { return !info.empty() && (info[0] == '`' || info[0] == '\''); }
 
-std::string expandMicE(std::string_view destination, std::string_view info) {
+bool expandMicE(std::string_view destination, std::string_view info, std::string& out) {
   const MicEDestination d = decodeMicEDestination(destination);
-  if (!d.valid || !startsMicE(info) || info.size() < kInfoBytes) return "";
+  if (!d.valid || !startsMicE(info) || info.size() < kInfoBytes) return false;
   for (size_t i = 1; i <= 6; ++i)
-    if (byteValue(info[i]) < 0 || byteValue(info[i]) > 99) return "";
+    if (byteValue(info[i]) < 0 || byteValue(info[i]) > 99) return false;
 
   int degrees = byteValue(info[1]) + d.longitudeOffset;
   if (degrees >= 180 && degrees <= 189) degrees -= 80;
@@ -110,34 +114,49 @@ std::string expandMicE(std::string_view destination, std::string_view info) {
   int minutes = byteValue(info[2]);
   if (minutes >= 60) minutes -= 60;
   const int hundredths = byteValue(info[3]);
-  if (degrees > 179 || minutes > 59) return "";
+  if (degrees > 179 || minutes > 59) return false;
 
   int knots = byteValue(info[4]) * 10 + byteValue(info[5]) / 10;
   int course = (byteValue(info[5]) % 10) * 100 + byteValue(info[6]);
   if (knots >= 800) knots -= 800;
   if (course >= 400) course -= 400;
-  if (course > 360) return "";
-
-  // The longitude is as vague as the latitude.
-  std::string lonText = zeroPadded(degrees, 3) + zeroPadded(minutes, 2) + "." + zeroPadded(hundredths, 2) +
-                        (d.west ? "W" : "E");
-  static constexpr size_t kBlankOrder[] = {7, 6, 4, 3};
-  for (int i = 0; i < d.blankDigits && i < 4; ++i) lonText[kBlankOrder[i]] = ' ';
+  if (course > 360) return false;
 
   const char symbol = info[7];
-  if (symbol < '!' || symbol > '~' || info[8] < '!' || info[8] > '~') return "";
+  if (symbol < '!' || symbol > '~' || info[8] < '!' || info[8] > '~') return false;
   const char table = info[8] == '/' ? '/' : '\\';
-  std::string text = d.latitude + table + lonText + symbol + zeroPadded(course, 3) + "/" + zeroPadded(knots, 3);
+
+  out += d.latitude;
+  out += table;
+  // The longitude is as vague as the latitude.
+  const size_t lon = out.size();
+  appendZeroPadded(out, degrees, 3);
+  appendZeroPadded(out, minutes, 2);
+  out += '.';
+  appendZeroPadded(out, hundredths, 2);
+  out += d.west ? 'W' : 'E';
+  static constexpr size_t kBlankOrder[] = {7, 6, 4, 3};
+  for (int i = 0; i < d.blankDigits && i < 4; ++i) out[lon + kBlankOrder[i]] = ' ';
+  out += symbol;
+  appendZeroPadded(out, course, 3);
+  out += '/';
+  appendZeroPadded(out, knots, 3);
 
   std::string_view comment = radioComment(info.substr(kInfoBytes));
   long feet = 0;
   if (leadingAltitude(comment, feet)) {
-    text += feet < 0 ? "/A=-" + zeroPadded(feet, 5) : "/A=" + zeroPadded(feet, 6);
+    out += feet < 0 ? "/A=-" : "/A=";
+    appendZeroPadded(out, feet, feet < 0 ? 5 : 6);
     comment.remove_prefix(4);
   }
-  std::string shown = trimRight(comment);
-  if (d.message != "Off Duty" && d.message != "Unknown")
-    shown = shown.empty() ? d.message : d.message + " " + shown;
-  if (!shown.empty()) text += " " + shown;
-  return text;
+  // A space, the message unless it says nothing (off duty, or unknown), then the comment.
+  comment = comment.substr(0, trimmedLength(comment));
+  const bool message = d.message != "Off Duty" && d.message != "Unknown";
+  if (message || !comment.empty()) out += ' ';
+  if (message) {
+    out += d.message;
+    if (!comment.empty()) out += ' ';
+  }
+  out += comment;
+  return true;
 }

@@ -35,9 +35,9 @@ MicEDestination decodeMicEDestination(std::string_view destination);
 // Whether an information field begins as a Mic-E report does (a backquote or an apostrophe).
 bool startsMicE(std::string_view info);
 
-// The Mic-E report in the plain form: "DDMM.mmN/DDDMM.mmW" (table "/", or "\" for the alternate
-// table and overlays), the symbol, "ccc/sss" (course, knots), the altitude as "/A=nnnnnn" feet when
-// the comment carries one, then a space and the comment, led by the message code unless it is
-// "Off Duty". The radio's type byte and its model suffix are left out. Empty when the destination
-// or the nine bytes are not a Mic-E report.
-std::string expandMicE(std::string_view destination, std::string_view info);
+// The Mic-E report in the plain form, appended to `out`: "DDMM.mmN/DDDMM.mmW" (table "/", or "\"
+// for the alternate table and overlays), the symbol, "ccc/sss" (course, knots), the altitude as
+// "/A=nnnnnn" feet when the comment carries one, then a space and the comment, led by the message
+// code unless it is "Off Duty". The radio's type byte and its model suffix are left out. False,
+// with `out` as it was, when the destination or the nine bytes are not a Mic-E report.
+bool expandMicE(std::string_view destination, std::string_view info, std::string& out);

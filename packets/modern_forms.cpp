@@ -39,28 +39,30 @@ bool plainPosition(std::string_view p) {
   return leadingNumber(p.substr(0, 2)) <= 90 && leadingNumber(p.substr(9, 3)) <= 180;
 }
 
-// A position of today's forms (plain or compressed) with what follows it, in the plain form: the
-// table "/" or "\" (an overlay becomes "\"), and the course/speed, altitude or range of a
-// compressed position set off from the comment by a space (weather data follows at once).
-std::string plainPositionText(std::string_view text) {
-  if (text.empty()) return "";
+// A position of today's forms (plain or compressed) with what follows it, appended in the plain
+// form: the table "/" or "\" (an overlay becomes "\"), and the course/speed, altitude or range of
+// a compressed position set off from the comment by a space (weather data follows at once). False
+// when the text starts with no position.
+bool appendPlainPosition(std::string& out, std::string_view text) {
+  if (text.empty()) return false;
+  const size_t start = out.size();
   if (startsCompressedPosition(text[0])) {
-    std::string position = expandCompressedPosition(text.substr(0, kCompressedLength));
-    if (position.empty()) return "";
+    if (!expandCompressedPosition(text.substr(0, kCompressedLength), out)) return false;
     const std::string_view rest = text.substr(kCompressedLength);
-    const bool extension = position.size() > kPlainLength;
-    if (extension && !rest.empty() && position[kPlainLength - 1] != '_') position += ' ';
-    return position + std::string(rest);
+    const bool extension = out.size() - start > kPlainLength;
+    if (extension && !rest.empty() && out[start + kPlainLength - 1] != '_') out += ' ';
+    out += rest;
+    return true;
   }
-  if (!plainPosition(text)) return "";
-  std::string position(text);
-  if (position[8] != '/') position[8] = '\\';
-  return position;
+  if (!plainPosition(text)) return false;
+  out += text;
+  if (out[start + 8] != '/') out[start + 8] = '\\';
+  return true;
 }
 
-// An "h" stamp (HHMMSS, UTC) as DDHHMM + "z": the day of month of the UTC clock, or the day before
-// when the time lies more than an hour ahead of it (a report from before midnight UTC).
-std::string dayStampFromHms(std::string_view hms) {
+// An "h" stamp (HHMMSS, UTC) appended as DDHHMM + "z": the day of month of the UTC clock, or the
+// day before when the time lies more than an hour ahead of it (a report from before midnight UTC).
+void appendDayStampFromHms(std::string& out, std::string_view hms) {
   const std::string_view now = app.stampDigits;
   int day = static_cast<int>(leadingNumber(midText(now, 1, 2)));
   double utc = leadingNumber(midText(now, 3, 2)) + leadingNumber(midText(now, 5, 2)) / 60;
@@ -77,32 +79,36 @@ std::string dayStampFromHms(std::string_view hms) {
   if (reported > utc + 1) day -= 1;
   if (day < 1) day = 31;
   if (day > 31) day = 1;
-  return zeroPadded(day, 2) + std::string(hms.substr(0, 4)) + "z";
+  appendZeroPadded(out, day, 2);
+  out += hms.substr(0, 4);
+  out += 'z';
 }
 
-// A 7-character time stamp as the older form writes it (DDHHMM + "/" or "z"); empty if invalid.
-std::string stampText(std::string_view stamp) {
-  if (stamp.size() < kStampLength) return "";
+// A 7-character time stamp appended as the older form writes it (DDHHMM + "/" or "z"); false if
+// invalid.
+bool appendStamp(std::string& out, std::string_view stamp) {
+  if (stamp.size() < kStampLength) return false;
   for (char c : stamp.substr(0, 6))
-    if (!digit(c)) return "";
+    if (!digit(c)) return false;
   const char zone = stamp[6];
-  if (zone == 'z' || zone == '/') return std::string(stamp.substr(0, kStampLength));
-  if (zone == 'h') return dayStampFromHms(stamp);
-  return "";
+  if (zone == 'z' || zone == '/') out += stamp.substr(0, kStampLength);
+  else if (zone == 'h') appendDayStampFromHms(out, stamp);
+  else return false;
+  return true;
 }
 
-// Type character + stamp + position, or empty when a part is missing.
-std::string joined(char type, const std::string& stamp, const std::string& position) {
-  if (stamp.empty() || position.empty()) return "";
-  return type + stamp + position;
+// The result of writing a form: `text` as made when `ok`, else emptied.
+bool kept(std::string& text, bool ok) {
+  if (!ok) text.clear();
+  return ok;
 }
 
 }  // namespace
 
-std::string destinationCall(const MonitorLine& m) {
+std::string_view destinationCall(const MonitorLine& m) {
   const std::string_view header = midText(m.line, 1, m.colonPos - 1);
   const std::string_view rest = textFrom(header, m.sourceLength + 2);
-  return std::string(rest.substr(0, rest.find(',')));
+  return rest.substr(0, rest.find(','));
 }
 
 bool modernDestination(std::string_view destination, std::string_view info) {
@@ -115,47 +121,53 @@ bool modernDestination(std::string_view destination, std::string_view info) {
   return true;
 }
 
-std::string olderFormText(const MonitorLine& m, std::string& name) {
+bool writeOlderForm(const MonitorLine& m, std::string& text, std::string& name) {
+  text.clear();
   name.clear();
   const std::string_view info = textFrom(m.line, m.colonPos + 1);
-  if (info.empty()) return "";
+  if (info.empty()) return false;
   const char type = info[0];
   if (startsMicE(info)) {
-    const std::string position = expandMicE(destinationCall(m), info);
-    return position.empty() ? "" : "!" + position;
+    text = '!';
+    return kept(text, expandMicE(destinationCall(m), info, text));
   }
   if (type == '!' || type == '=') {
-    const std::string position = plainPositionText(info.substr(1));
-    return position.empty() ? "" : "!" + position;
+    text = '!';
+    return kept(text, appendPlainPosition(text, info.substr(1)));
   }
-  if (type == '/' || type == '@')
-    return joined(type, stampText(info.substr(1)), plainPositionText(textFrom(info, 2 + kStampLength)));
+  if (type == '/' || type == '@') {
+    text = type;
+    return kept(text, appendStamp(text, info.substr(1)) && appendPlainPosition(text, textFrom(info, 2 + kStampLength)));
+  }
   if (type == ';' && info.size() > 1 + kObjectNameLength) {
     const char mark = info[1 + kObjectNameLength];
-    if (mark != '*' && mark != '_') return "";
-    const std::string report = joined(mark == '*' ? '*' : '-', stampText(textFrom(info, 12)),
-                                      plainPositionText(textFrom(info, 12 + kStampLength)));
-    if (!report.empty()) name = std::string(info.substr(1, kObjectNameLength));
-    return report;
+    if (mark != '*' && mark != '_') return false;
+    text = mark == '*' ? '*' : '-';
+    if (!kept(text, appendStamp(text, textFrom(info, 12)) &&
+                        appendPlainPosition(text, textFrom(info, 12 + kStampLength))))
+      return false;
+    name.assign(info.substr(1, kObjectNameLength));
+    return true;
   }
   if (type == ')') {
     // The name (3 to 9 characters) ends at the first "!" (live) or "_" (killed).
     const size_t end = info.find_first_of("!_", 1);
-    if (end == std::string_view::npos || end < 4 || end > 1 + kObjectNameLength) return "";
-    const std::string report = joined(info[end] == '!' ? '*' : '-', std::string(kNoStamp),
-                                      plainPositionText(info.substr(end + 1)));
-    if (!report.empty()) name = std::string(info.substr(1, end - 1));
-    return report;
+    if (end == std::string_view::npos || end < 4 || end > 1 + kObjectNameLength) return false;
+    text = info[end] == '!' ? '*' : '-';
+    text += kNoStamp;
+    if (!kept(text, appendPlainPosition(text, info.substr(end + 1)))) return false;
+    name.assign(info.substr(1, end - 1));
+    return true;
   }
-  return "";
+  return false;
 }
 
 // The older form of the line as it stands, made once for each text of the line.
 static const std::string& olderFormOf(MonitorLine& m) {
   const int fields = m.colonPos * 256 + m.sourceLength;
   if (!m.olderMade || m.olderFields != fields || m.olderFrom != m.line) {
-    m.olderText = olderFormText(m, m.olderName);
-    m.olderFrom = m.line;
+    writeOlderForm(m, m.olderText, m.olderName);
+    m.olderFrom.assign(m.line);
     m.olderFields = fields;
     m.olderMade = true;
   }
@@ -171,7 +183,9 @@ bool decodeModernReport(MonitorLine& m) {
   if (!name.empty()) {
     placeObjectReport(m, name, older);
   } else {
-    m.line = std::string(midText(m.line, 1, m.colonPos)) + older;
+    // The header stays; the information field becomes the older form.
+    m.line.erase(std::min(m.line.size(), static_cast<size_t>(std::max(m.colonPos, 0))));
+    m.line += older;
     m.lineLength = static_cast<int>(m.line.size());
   }
   m.typeChar = older[0];

@@ -12,8 +12,8 @@
 #include "base/monitor_line.h"
 
 // The destination call of the current line: after the ">" that ends the source field, up to the
-// first "," or ":".
-std::string destinationCall(const MonitorLine& m);
+// first "," or ":" (a part of the line).
+std::string_view destinationCall(const MonitorLine& m);
 
 // Whether a destination is one of today's: a software name (two letters, then two to four letters
 // or digits, as APDW16; an SSID may follow; not DGPS, whose corrections have a rule of their own)
@@ -24,11 +24,12 @@ bool modernDestination(std::string_view destination, std::string_view info);
 // to the position and is neither a message nor an object mark.
 bool modernPositionForm(MonitorLine& m);
 
-// The information field of today's form written in the older form: "!" + plain position (no time
-// stamp), "@" or "/" + DDHHMM + zone mark + position (time-stamped), or "*" or "-" + DDHHMM (or
-// "******") + zone mark + position for an object or item (whose name goes to `name`). Empty when
-// the field is none of today's position forms.
-std::string olderFormText(const MonitorLine& m, std::string& name);
+// The information field of today's form written in the older form to `text`: "!" + plain position
+// (no time stamp), "@" or "/" + DDHHMM + zone mark + position (time-stamped), or "*" or "-" +
+// DDHHMM (or "******") + zone mark + position for an object or item (whose name goes to `name`).
+// False, with both empty, when the field is none of today's position forms. The texts keep their
+// buffers, so a line needs no new memory once they have grown.
+bool writeOlderForm(const MonitorLine& m, std::string& text, std::string& name);
 
 // Decodes today's form of the current packet through the older decoder of the same form; true
 // when a report went to the position store. An object or item becomes a packet of its own name,

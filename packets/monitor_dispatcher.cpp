@@ -234,8 +234,7 @@ void beaconStep(MonitorLine& m) {
   if (!(app.dxClusterMode && dxClusterTests(m))) {
     if (m.destPrefix != "ID" || latestIsNew(latest) || app.duplicatePacket) {
       // The entry keeps its own key (an object's packet updates the sender's entry).
-      const std::string key(recordKey(latest));
-      latest = makeListRecord(key, app.receiveStamp, m.infoText);
+      latest = makeListRecord(recordKey(latest), app.receiveStamp, m.infoText);
       app.lineTag = "BCN:";
       if (!app.dxClusterMode && !app.duplicatePacket && (app.beaconsShown || app.gridReportMode)) {
         appendAll(latest.view());
@@ -309,7 +308,8 @@ int parseMonitorHeader(MonitorLine& m) {
   }
   std::string_view source = midText(m.line, 1, m.sourceLength);
   if (source.back() == '*') source.remove_suffix(1);
-  m.sourceKey = stationKey(source);
+  m.sourceKey.clear();
+  appendStationKey(m.sourceKey, source);
   if (m.sourceKey == recordKey(app.plist[0])) {
     app.lineTag = "My:";
     app.ownHeardTime = clockSeconds();
@@ -373,18 +373,24 @@ void reheaderObject(MonitorLine& m) {
 }
 
 void placeObjectReport(MonitorLine& m, std::string_view name, std::string_view report) {
-  const std::string sender = trimRight(m.sourceKey);
-  const std::string key = stationKey(name);
-  const std::string header(midText(m.line, m.sourceLength + 1, m.colonPos - m.sourceLength));
-  std::string line = key + header + std::string(report) + std::string(80, ' ');
-  const int colon = static_cast<int>(key.size() + header.size());
-  const std::string mark = "<" + std::string(lastChars(sender, 3)) + ">";
-  line.replace(static_cast<size_t>(colon) + 58, mark.size(), mark);
-  m.line = line;
-  m.lineLength = static_cast<int>(line.size());
+  // The new line is built beside the old one, which name and report may point into.
+  std::string& line = m.scratch;
+  line.clear();
+  appendStationKey(line, name);
+  line += midText(m.line, m.sourceLength + 1, m.colonPos - m.sourceLength);  // ">" to ":"
+  const int colon = static_cast<int>(line.size());
+  line += report;
+  line.append(80, ' ');
+  const std::string_view sender = std::string_view(m.sourceKey).substr(0, trimmedLength(m.sourceKey));
+  const std::string_view last = lastChars(sender, 3);
+  line[static_cast<size_t>(colon) + 58] = '<';
+  line.replace(static_cast<size_t>(colon) + 59, last.size(), last);
+  line[static_cast<size_t>(colon) + 59 + last.size()] = '>';
+  m.line.swap(line);
+  m.lineLength = static_cast<int>(m.line.size());
   m.colonPos = colon;
-  m.sourceLength = static_cast<int>(key.size());
-  m.sourceKey = stationKey(key);
+  m.sourceLength = kKeyLength;
+  m.sourceKey.assign(m.line, 0, kKeyLength);
 }
 
 

@@ -18,8 +18,13 @@ namespace {
 
 char infoChar(const MonitorLine& m, int p) { return charAt(m.line, m.colonPos + p); }
 
-// key + receive stamp, then the rest: a P-list record text.
-std::string recordStart(const MonitorLine& m) { return m.sourceKey + app.receiveStamp; }
+// A P-list record text begun in app.pendingPosit: key + receive stamp; the decoder appends the rest.
+std::string& startPendingPosit(const MonitorLine& m) {
+  std::string& posit = app.pendingPosit;
+  posit.assign(m.sourceKey);
+  posit += app.receiveStamp;
+  return posit;
+}
 
 }  // namespace
 
@@ -31,7 +36,7 @@ bool decodePlainReport(MonitorLine& m) {
   if (table != '/' && table != '\\') return false;
   // Comment from information character 21, or the whole field when the "!" follows other text.
   const int commentStart = bang == m.colonPos + 1 ? m.colonPos + 21 : m.colonPos + 1;
-  app.pendingPosit = recordStart(m) + "!******/" + std::string(textFrom(m.line, bang + 1));
+  startPendingPosit(m).append("!******/").append(textFrom(m.line, bang + 1));
   storePosit(m, '!', commentStart, "", 0);
   return true;
 }
@@ -43,14 +48,21 @@ bool decodeTimedReport(MonitorLine& m) {
       (hemisphere != 'W' && hemisphere != 'E'))
     return false;
   const std::string_view info = textFrom(m.line, m.colonPos + 1);
-  app.pendingPosit = recordStart(m) + std::string(info);
-  const std::string prefix = std::string(midText(info, 1, 7)) + "/";
+  startPendingPosit(m).append(info);
+  // The comment begins with the report's stamp (DDHHMM + zone mark) and "/".
+  char stamp[8];
+  const std::string_view stampText = midText(info, 1, 7);
+  stampText.copy(stamp, stampText.size());
+  stamp[stampText.size()] = '/';
+  const std::string_view prefix(stamp, stampText.size() + 1);
   const int commentStart = m.colonPos + (infoChar(m, 31) == '/' ? 36 : 28);
   int weatherCode = 0;
   if (infoChar(m, 27) == '_') {
     // The weather text laid out as in a P-list record: symbol at column 44.
-    weatherCode = checkWeatherAlarm(std::string(16, ' ') + std::string(textFrom(m.line, m.colonPos)),
-                                    weatherCode);
+    std::string& laidOut = m.scratch;
+    laidOut.assign(16, ' ');
+    laidOut += textFrom(m.line, m.colonPos);
+    weatherCode = checkWeatherAlarm(laidOut, weatherCode);
     if (weatherCode == kWeatherAlarmColour) app.alarmPending = true;
   }
   storePosit(m, m.typeChar, commentStart, prefix, weatherCode);
@@ -64,8 +76,7 @@ bool decodeGridReport(MonitorLine& m) {
   if (commentOffset == 0) return false;
   const LocatorResult grid = decodeLocator(m.line, m.colonPos, m.sourceKey);
   if (grid.position.empty()) return false;
-  app.pendingPosit = recordStart(m) + std::string(midText(m.line, m.colonPos + 1, 8)) +
-                  grid.position.substr(1) + grid.tail;
+  startPendingPosit(m).append(midText(m.line, m.colonPos + 1, 8)).append(textFrom(grid.position, 2)).append(grid.tail);
   storePosit(m, ' ', m.colonPos + commentOffset, "", 0);
   app.pendingPosit.clear();
   return true;

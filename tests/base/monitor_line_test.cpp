@@ -11,7 +11,7 @@ namespace {
 auto fields(const MonitorLine& m) {
   return std::tie(m.line, m.lineLength, m.sourceLength, m.sourceKey, m.destPrefix, m.colonPos, m.pathText,
                   m.infoText, m.typeChar, m.tenthChar, m.headerEnd, m.olderMade, m.olderFields, m.olderFrom,
-                  m.olderText, m.olderName);
+                  m.olderText, m.olderName, m.commentText, m.scratch);
 }
 
 TEST(ResetMonitorLine, LeavesAFreshLineThatKeepsItsBuffers) {
@@ -32,6 +32,8 @@ TEST(ResetMonitorLine, LeavesAFreshLineThatKeepsItsBuffers) {
   m.olderFrom = m.line;
   m.olderText = "!3512.34N/10643.21W>moving along the interstate today";
   m.olderName = "OBJECT";
+  m.commentText = "moving along the interstate today";
+  m.scratch = "N0CALL-9>APRS,WIDE1-1:!3512.34N/10643.21W>moving along the interstate today";
   const size_t capacity = m.line.capacity();
 
   resetMonitorLine(m);
