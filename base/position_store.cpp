@@ -17,20 +17,31 @@ constexpr float kFineFilter = 0.005f;    // minutes of arc, about 30 feet (posit
 constexpr float kCoarseFilter = 0.04f;   // about 80 yards (off)
 constexpr int kWeatherAlarmColour = 12;  // the weather alarm's colour marks the alarm station
 
+// The difference of two numbers written as text; the same text (a station that has not moved)
+// needs no reading.
+double numberDifference(std::string_view a, std::string_view b) {
+  return a == b ? 0 : leadingNumber(a) - leadingNumber(b);
+}
+
+// A "%" or "&" in a text: the marks of a garbled line.
+bool garbled(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == '%' || c == '&'; });
+}
+
 }  // namespace
 
 float movementTest(const Record80& stored, const Record80& fresh) {
   const float threshold = app.positionFilter ? kFineFilter : kCoarseFilter;
   const char symbol = plistSymbol(fresh);
   if (app.positionFilter && (symbol == '_' || symbol == '\\')) return 2;
-  const double latDiff = leadingNumber(col(fresh, 26, 32)) - leadingNumber(col(stored, 26, 32));
-  const double lonDiff = leadingNumber(col(fresh, 35, 42)) - leadingNumber(col(stored, 35, 42));
+  const double latDiff = numberDifference(col(fresh, 26, 32), col(stored, 26, 32));
+  const double lonDiff = numberDifference(col(fresh, 35, 42), col(stored, 35, 42));
   return (std::fabs(latDiff) > threshold || std::fabs(lonDiff) > threshold) ? 2 : threshold;
 }
 
 bool storeRecord(int index, const Record80& record) {
   if (index < 0 || index > app.plistCount) return false;
-  if (col(record, 18, 43).find_first_of("%&") != std::string_view::npos) return false;
+  if (garbled(col(record, 18, 43))) return false;
   Record80& entry = app.plist[static_cast<size_t>(index)];
   app.positionMoved = movementTest(entry, record);
   if (index == app.alarmIndex && app.positionMoved > 1) app.alarmPending = true;

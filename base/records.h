@@ -18,8 +18,9 @@ constexpr int kKeyLength = 10;
 // to `out` (the form that builds a key or a record in a buffer that is kept).
 inline void appendStationKey(std::string& out, std::string_view call) {
   const std::string_view cut = call.substr(0, kKeyLength);
-  out.append(cut);
-  out.append(kKeyLength - cut.size(), ' ');
+  const size_t at = out.size();
+  out.resize(at + kKeyLength, ' ');
+  cut.copy(out.data() + at, cut.size());
 }
 
 // The same as a text of its own.

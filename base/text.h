@@ -39,8 +39,11 @@ inline size_t trimmedLength(std::string_view text) {
   return n;
 }
 
-// The text without its trailing spaces.
-inline std::string trimRight(std::string_view text) { return std::string(text.substr(0, trimmedLength(text))); }
+// The text without its trailing spaces, as a part of it.
+inline std::string_view trimRightView(std::string_view text) { return text.substr(0, trimmedLength(text)); }
+
+// The same as a text of its own.
+inline std::string trimRight(std::string_view text) { return std::string(trimRightView(text)); }
 
 // The text without its leading and trailing spaces.
 inline std::string trimBoth(std::string_view text) {

@@ -62,7 +62,10 @@ std::string_view radioComment(std::string_view rest) {
 
 }  // namespace
 
-MicECode micECode(char c) {
+namespace {
+
+// The rules of the destination characters, made into a table once.
+constexpr MicECode codeByRule(char c) {
   MicECode code;
   if (c >= '0' && c <= '9') code = {true, c - '0', false, false};
   else if (c >= 'A' && c <= 'J') code = {true, c - 'A', true, true};
@@ -72,6 +75,18 @@ MicECode micECode(char c) {
   else if (c == 'Z') code = {true, -1, true, false};
   return code;
 }
+
+struct CodeTable {
+  MicECode codes[256];
+  constexpr CodeTable() : codes() {
+    for (int i = 0; i < 256; ++i) codes[i] = codeByRule(static_cast<char>(i));
+  }
+};
+constexpr CodeTable kCodeTable;
+
+}  // namespace
+
+MicECode micECode(char c) { return kCodeTable.codes[static_cast<unsigned char>(c)]; }
 
 MicEDestination decodeMicEDestination(std::string_view destination) {
   MicEDestination d;

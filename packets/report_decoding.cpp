@@ -43,7 +43,7 @@ bool decodePlainReport(MonitorLine& m) {
 
 bool decodeTimedReport(MonitorLine& m) {
   const char zone = infoChar(m, 8), table = infoChar(m, 17);
-  const char hemisphere = static_cast<char>(std::toupper(static_cast<unsigned char>(infoChar(m, 26))));
+  const char hemisphere = upperChar(infoChar(m, 26));
   if ((zone != '/' && zone != 'z') || (table != '/' && table != '\\') ||
       (hemisphere != 'W' && hemisphere != 'E'))
     return false;

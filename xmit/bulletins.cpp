@@ -118,12 +118,15 @@ void newBulletinAlert(bool fromKey) {
 // ---- the MAIL ring ----
 
 void logMail(std::string_view field, std::string_view senderKey, std::string_view addressee) {
-  if (upperCase(midText(field, 10, 4)) == ":ACK") return;
-  const std::string text = trimRight(midText(field, 10, kMailText));
-  for (int i = 1; i <= kMailRingUsed; ++i)
-    if (trimRight(col(app.mailRing[i], 10, 80)) == text) return;  // logged already
+  if (upperCaseEquals(midText(field, 10, 4), ":ACK")) return;
+  const std::string_view text = trimRightView(midText(field, 10, kMailText));
+  for (int i = 1; i <= kMailRingUsed; ++i) {
+    // Logged already: the same text, then only blanks.
+    const std::string_view logged = col(app.mailRing[i], 10, 80);
+    if (startsWith(logged, text) && trimmedLength(logged) == text.size()) return;
+  }
   app.mailIndex = std::clamp(app.mailIndex, 0, kMailRingUsed) % kMailRingUsed + 1;
-  app.mailRing[app.mailIndex].assign(entryTag(senderKey, addressee) + text);
+  app.mailRing[app.mailIndex].assign(entryTag(senderKey, addressee) + std::string(text));
   if (app.currentScreen == "MAIL") printMailRing();
   if (app.currentScreen == "VIEW") boxRows(23, 23, 0, kScreenWidth - 1, 13);
 }
