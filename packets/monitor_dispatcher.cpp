@@ -340,8 +340,11 @@ int parseMonitorHeader(MonitorLine& m) {
     if (app.gpsOnAux && app.dgpsMode) writeBytes(kAuxChannel, std::string(info) + "\r");
     if (charAt(info, 20) == '.') accept = 1;
   }
-  if (acceptedDestination(m.destPrefix)) accept = 1;
-  if (app.modernForms && modernDestination(destinationCall(m), info)) accept = 1;
+  // The destination decides only while no other rule below does.
+  const bool destinationDecides = !app.specialMode && app.beaconsShown;
+  if (destinationDecides && (acceptedDestination(m.destPrefix) ||
+                             (app.modernForms && modernDestination(destinationCall(m), info))))
+    accept = 1;
   if (app.specialMode)
     accept = (destination == "SPCL" || upperCaseEquals(midText(info, 10, 4), ":ACK") ||
               (app.modernForms && upperCaseEquals(midText(info, 11, 4), ":ACK")))

@@ -30,6 +30,14 @@ std::string entryTag(std::string_view senderKey, std::string_view addressee) {
                 kTagWidth);
 }
 
+// The tag and the text as one MAIL or bulletin entry, written into the record in place.
+Record80 taggedEntry(std::string_view senderKey, std::string_view addressee, std::string_view text) {
+  const std::string tag = entryTag(senderKey, addressee);
+  Record80 entry(tag);
+  setCol(entry, static_cast<int>(tag.size()) + 1, text);
+  return entry;
+}
+
 bool isTimeTick(const Record80& entry) { return colChar(entry, 5) == '*'; }
 
 // The ring from the oldest entry on (the one after mailIndex), right-trimmed.
@@ -51,7 +59,7 @@ void printMailRing() {
 void storeBulletin(std::string_view field, std::string_view senderKey, std::string_view addressee) {
   std::string_view text = textFrom(field, 10);
   if (const size_t brace = text.find('{'); brace != std::string_view::npos) text = text.substr(0, brace);
-  const Record80 entry(entryTag(senderKey, addressee) + std::string(text));
+  const Record80 entry = taggedEntry(senderKey, addressee, text);
 
   const int count = std::clamp(app.bulletinCount, 0, kBulletinsKept);
   int insertAt = 1, sameTag = 0;
@@ -126,7 +134,7 @@ void logMail(std::string_view field, std::string_view senderKey, std::string_vie
     if (startsWith(logged, text) && trimmedLength(logged) == text.size()) return;
   }
   app.mailIndex = std::clamp(app.mailIndex, 0, kMailRingUsed) % kMailRingUsed + 1;
-  app.mailRing[app.mailIndex].assign(entryTag(senderKey, addressee) + std::string(text));
+  app.mailRing[app.mailIndex] = taggedEntry(senderKey, addressee, text);
   if (app.currentScreen == "MAIL") printMailRing();
   if (app.currentScreen == "VIEW") boxRows(23, 23, 0, kScreenWidth - 1, 13);
 }
