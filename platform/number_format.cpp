@@ -3,6 +3,7 @@
 #include "platform/console.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,22 +44,33 @@ static double decimalScale(int decimals) {
   return scale;
 }
 
+// The same powers for the whole-number reading of a field: each is exact, as the products are.
+constexpr int kExactDigits = 15;  // whole numbers of up to 15 digits are exact as doubles
+constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 double leadingNumber(std::string_view text) {
   // Most fields of a record are nothing but digits, perhaps with one point ("3512.34"): read at
-  // once, with the same arithmetic as the general reader.
+  // once as a whole number and scaled once. Up to 15 digits every step of the general reader is
+  // exact too, so both give the same double.
   {
-    double mantissa = 0;
+    const size_t n = text.size();
+    uint64_t whole = 0;
     size_t i = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') mantissa = mantissa * 10 + (text[i++] - '0');
-    const size_t whole = i;
-    if (whole > 0 && i < text.size() && text[i] == '.') {
+    while (i < n && isDigit(text[i])) whole = whole * 10 + static_cast<uint64_t>(text[i++] - '0');
+    const size_t wholeDigits = i;
+    size_t decimals = 0;
+    if (wholeDigits > 0 && i < n && text[i] == '.') {
       ++i;
-      while (i < text.size() && text[i] >= '0' && text[i] <= '9') mantissa = mantissa * 10 + (text[i++] - '0');
+      while (i < n && isDigit(text[i])) {
+        whole = whole * 10 + static_cast<uint64_t>(text[i++] - '0');
+        ++decimals;
+      }
     }
-    if (whole > 0 && i == text.size()) {
-      const int decimals = static_cast<int>(i > whole ? i - whole - 1 : 0);
-      return mantissa / decimalScale(decimals);
-    }
+    if (wholeDigits > 0 && i == n && wholeDigits + decimals <= kExactDigits)
+      return static_cast<double>(whole) / kPowersOfTen[decimals];
   }
   // Spaces are skipped anywhere; the number ends at the first character that cannot continue it.
   // Digits are gathered into a whole number and scaled once, exact for up to 15 digits.

@@ -205,6 +205,34 @@ TEST(MicEDestination, LatitudeHemisphereOffsetAndWest) {
   }
 }
 
+// The destination characters are looked up by byte: exactly the 33 characters of the form are
+// codes, and no byte above 127 (a negative char) reads as one or outside the table.
+TEST(MicEDestination, OnlyTheFormsCharactersAreCodes) {
+  int valid = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    const MicECode code = micECode(static_cast<char>(byte));
+    if (!code.valid) continue;
+    ++valid;
+    EXPECT_LT(byte, 128) << byte;
+  }
+  EXPECT_EQ(valid, 33);
+  const struct {
+    char c;
+    int digit;
+    bool one, custom;
+  } cases[] = {{'0', 0, false, false}, {'9', 9, false, false}, {'A', 0, true, true},  {'J', 9, true, true},
+               {'K', -1, true, true},  {'L', -1, false, false}, {'P', 0, true, false}, {'Y', 9, true, false},
+               {'Z', -1, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.c);
+    const MicECode code = micECode(c.c);
+    EXPECT_TRUE(code.valid);
+    EXPECT_EQ(code.digit, c.digit);
+    EXPECT_EQ(code.one, c.one);
+    EXPECT_EQ(code.custom, c.custom);
+  }
+}
+
 TEST(MicEDestination, MessageCodes) {
   const struct {
     const char* destination;
