@@ -106,10 +106,12 @@ void keepTrackerText(const MonitorLine& m) {
   const int station = app.latestIndex;
   if (station <= 0 || station > app.latestCount) return;
   Record120& latest = app.latestList[static_cast<size_t>(station)];
-  if (latestIsNew(latest) || startsWith(latestText(latest), "$"))
-    latest = makeListRecord(recordKey(latest), app.receiveStamp, infoField(m));
-  else
+  if (latestIsNew(latest) || startsWith(latestText(latest), "$")) {
+    setReceiveStamp(latest, app.receiveStamp);
+    setLatestText(latest, infoField(m));
+  } else {
     setRecordStamp(latest, app.stampDigits);
+  }
 }
 
 void beaconStep(MonitorLine& m);
@@ -233,8 +235,10 @@ void beaconStep(MonitorLine& m) {
 
   if (!(app.dxClusterMode && dxClusterTests(m))) {
     if (m.destPrefix != "ID" || latestIsNew(latest) || app.duplicatePacket) {
-      // The entry keeps its own key (an object's packet updates the sender's entry).
-      latest = makeListRecord(recordKey(latest), app.receiveStamp, m.infoText);
+      // The entry keeps its own key (an object's packet updates the sender's entry): the rest of
+      // the record is written anew.
+      setReceiveStamp(latest, app.receiveStamp);
+      setLatestText(latest, m.infoText);
       app.lineTag = "BCN:";
       if (!app.dxClusterMode && !app.duplicatePacket && (app.beaconsShown || app.gridReportMode)) {
         appendAll(latest.view());
