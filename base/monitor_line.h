@@ -20,7 +20,7 @@ struct MonitorLine {
   int headerEnd = 0;        // the report decoders' end of header (colonPos, or before an embedded "!")
   // Today's position form of the line rewritten in the older form, kept for the line it was made
   // from (the dispatcher asks twice: once for information character 10, once to decode it).
-  bool olderMade = false;   // olderText and olderName were made from olderFrom
+  bool olderMade = false;   // olderText and olderName hold a form made from olderFrom
   int olderFields = 0;      // colonPos * 256 + sourceLength as they stood then
   std::string olderFrom;    // the line as it stood then
   std::string olderText;    // the older form, empty when the line is none of today's positions

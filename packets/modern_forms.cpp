@@ -162,14 +162,14 @@ bool writeOlderForm(const MonitorLine& m, std::string& text, std::string& name) 
   return false;
 }
 
-// The older form of the line as it stands, made once for each text of the line.
+// The older form of the line as it stands, made once for each text of the line. Only a form that
+// was found is kept with the line it came from: finding none costs less than keeping a copy.
 static const std::string& olderFormOf(MonitorLine& m) {
   const int fields = m.colonPos * 256 + m.sourceLength;
   if (!m.olderMade || m.olderFields != fields || m.olderFrom != m.line) {
-    writeOlderForm(m, m.olderText, m.olderName);
-    m.olderFrom.assign(m.line);
+    m.olderMade = writeOlderForm(m, m.olderText, m.olderName);
+    if (m.olderMade) m.olderFrom.assign(m.line);
     m.olderFields = fields;
-    m.olderMade = true;
   }
   return m.olderText;
 }
