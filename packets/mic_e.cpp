@@ -98,7 +98,8 @@ MicEDestination decodeMicEDestination(std::string_view destination) {
     if (!codes[i].valid || (i >= 3 && codes[i].custom)) return d;
   }
   char digits[6];
-  for (size_t i = 0; i < 6; ++i) digits[i] = codes[i].digit < 0 ? ' ' : static_cast<char>('0' + codes[i].digit);
+  for (size_t i = 0; i < 6; ++i)
+    digits[i] = codes[i].digit < 0 ? ' ' : static_cast<char>('0' + codes[i].digit);
   for (int i = 5; i >= 0 && digits[i] == ' '; --i) d.blankDigits++;
   const int degrees = std::max(0, codes[0].digit) * 10 + std::max(0, codes[1].digit);
   const int minutes = std::max(0, codes[2].digit) * 10 + std::max(0, codes[3].digit);

@@ -137,7 +137,8 @@ bool writeOlderForm(const MonitorLine& m, std::string& text, std::string& name) 
   }
   if (type == '/' || type == '@') {
     text = type;
-    return kept(text, appendStamp(text, info.substr(1)) && appendPlainPosition(text, textFrom(info, 2 + kStampLength)));
+    return kept(text, appendStamp(text, info.substr(1)) &&
+                          appendPlainPosition(text, textFrom(info, 2 + kStampLength)));
   }
   if (type == ';' && info.size() > 1 + kObjectNameLength) {
     const char mark = info[1 + kObjectNameLength];

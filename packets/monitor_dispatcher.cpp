@@ -388,7 +388,7 @@ void placeObjectReport(MonitorLine& m, std::string_view name, std::string_view r
   const int colon = static_cast<int>(line.size());
   line += report;
   line.append(80, ' ');
-  const std::string_view sender = std::string_view(m.sourceKey).substr(0, trimmedLength(m.sourceKey));
+  const std::string_view sender = trimRightView(m.sourceKey);
   const std::string_view last = lastChars(sender, 3);
   line[static_cast<size_t>(colon) + 58] = '<';
   line.replace(static_cast<size_t>(colon) + 59, last.size(), last);

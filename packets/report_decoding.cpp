@@ -76,7 +76,10 @@ bool decodeGridReport(MonitorLine& m) {
   if (commentOffset == 0) return false;
   const LocatorResult grid = decodeLocator(m.line, m.colonPos, m.sourceKey);
   if (grid.position.empty()) return false;
-  startPendingPosit(m).append(midText(m.line, m.colonPos + 1, 8)).append(textFrom(grid.position, 2)).append(grid.tail);
+  startPendingPosit(m)
+      .append(midText(m.line, m.colonPos + 1, 8))
+      .append(textFrom(grid.position, 2))
+      .append(grid.tail);
   storePosit(m, ' ', m.colonPos + commentOffset, "", 0);
   app.pendingPosit.clear();
   return true;
