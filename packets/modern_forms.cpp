@@ -24,16 +24,18 @@ bool upperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 // vague position), the hemispheres, a table "/" or "\" or an overlay digit or letter, a symbol.
 bool plainPosition(std::string_view p) {
   if (p.size() < kPlainLength) return false;
-  const auto hemisphere = [](char c, std::string_view letters) {
-    return letters.find(c) != std::string_view::npos;
+  // A hemisphere letter in either case.
+  const auto hemisphere = [](char c, char one, char other) {
+    const char upper = upperChar(c);
+    return upper == one || upper == other;
   };
   const bool lat = digit(p[0]) && digit(p[1]) && digitOrBlank(p[2]) && digitOrBlank(p[3]) &&
-                   p[4] == '.' && digitOrBlank(p[5]) && digitOrBlank(p[6]) && hemisphere(p[7], "NSns");
+                   p[4] == '.' && digitOrBlank(p[5]) && digitOrBlank(p[6]) && hemisphere(p[7], 'N', 'S');
   const char table = p[8];
   const bool tableOk = table == '/' || table == '\\' || digit(table) || upperLetter(table);
   const bool lon = digit(p[9]) && digit(p[10]) && digit(p[11]) && digitOrBlank(p[12]) &&
                    digitOrBlank(p[13]) && p[14] == '.' && digitOrBlank(p[15]) && digitOrBlank(p[16]) &&
-                   hemisphere(p[17], "EWew");
+                   hemisphere(p[17], 'E', 'W');
   const bool symbol = p[18] >= '!' && p[18] <= '~';
   if (!(lat && tableOk && lon && symbol)) return false;
   return leadingNumber(p.substr(0, 2)) <= 90 && leadingNumber(p.substr(9, 3)) <= 180;

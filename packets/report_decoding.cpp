@@ -85,10 +85,19 @@ bool decodeGridReport(MonitorLine& m) {
   return true;
 }
 
+// The two-character field of a stamp at a 1-based position: two digits (almost always) read at
+// once, as the same whole number the lenient reader gives; anything else through that reader.
+static double stampField(std::string_view digits, int pos) {
+  const std::string_view field = midText(digits, pos, 2);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (field.size() == 2 && digit(field[0]) && digit(field[1]))
+    return (field[0] - '0') * 10 + (field[1] - '0');
+  return leadingNumber(field);
+}
+
 // Hours since the start of the month of a DDHHMM text.
 static double stampHours(std::string_view digits) {
-  return leadingNumber(midText(digits, 1, 2)) * 24 + leadingNumber(midText(digits, 3, 2)) +
-         leadingNumber(midText(digits, 5, 2)) / 60;
+  return stampField(digits, 1) * 24 + stampField(digits, 3) + stampField(digits, 5) / 60;
 }
 
 float reportAgeHours(std::string_view stamp) {

@@ -210,4 +210,25 @@ TEST_F(ReportTest, ReportAgeHours) {
   }
 }
 
+// Stamp fields are mostly two digits, read at once; a blank or a star in one is read leniently
+// (a blank skipped, a star as nothing), as every field of the program is.
+TEST_F(ReportTest, ReportAgeHoursOfStampsWithBlanksOrStars) {
+  const struct {
+    const char* stamp;
+    float age;
+  } cases[] = {
+      {"@15 100/", 11},   // hour " 1": 1
+      {"@1512 0/", 0},    // minute " 0"
+      {"@1 1200/", 48},   // day " 1": the 1st, two weeks back, held at 48
+      {"*******/", 48},   // an item's stamp: nothing
+  };
+  app.stampDigits = "151200";
+  app.clockIsUtc = false;
+  app.timeZoneHours = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stamp);
+    EXPECT_NEAR(reportAgeHours(c.stamp), c.age, 1e-3);
+  }
+}
+
 }  // namespace
