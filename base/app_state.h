@@ -11,6 +11,7 @@
 #include "base/fixed_text.h"
 #include "base/map_records.h"
 #include "base/monitor_line.h"
+#include "base/shift_list.h"
 
 // ---- capacities: every list is allocated once and never grows ----
 constexpr int kListSlots = 81;           // LATEST, ALL, P-list, raw headers: indexes 0..80
@@ -51,10 +52,11 @@ using Record24 = FixedText<24>;
 using Record16 = FixedText<16>;
 
 // The heard log: packets heard per LATEST station (rows 0..79) per hour column (0..25), held at
-// 99; row 0 holds the hour of day at which each column began. A station's columns lie together, so
-// a station moves with one block; read and written through the accessors of base/records.h.
+// 99; row 0 holds the hour of day at which each column began. A station's columns lie together in
+// one row, and the rows move as LATEST's records do; read and written through the accessors of
+// base/records.h.
 struct HeardLog {
-  std::array<std::array<int16_t, kHeardHours>, kHeardRows> rows{};  // [station][hour]
+  ShiftList<std::array<int16_t, kHeardHours>, kHeardRows> rows;  // [station][hour]
 };
 
 // Centre latitude (north +), centre longitude (west +) in degrees, and range: the statute miles that
@@ -312,19 +314,19 @@ struct AppState {
   int wxStationShown = -1;        // P-list index of the weather station on the top line; -1 none
 
   // ---- station lists (packets/) ----
-  std::array<Record120, kListSlots> latestList;     // LATEST; entry 0 = own beacon record
+  ShiftList<Record120, kListSlots> latestList;      // LATEST; entry 0 = own beacon record
   int latestCount = 0;                              // entries in use 1..latestCount
-  std::array<Record120, kListSlots> allList;        // ALL, in order of receipt
+  ShiftList<Record120, kListSlots> allList;         // ALL, in order of receipt
   int allCount = 0;                                 // entries in use 1..allCount
-  std::array<Record80, kListSlots> plist;           // P-list; entry 0 = own position record
+  ShiftList<Record80, kListSlots> plist;            // P-list; entry 0 = own position record
   int plistCount = 0;                               // entries in use 1..plistCount
-  std::array<Record80, kListSlots> rawHeaders;      // header of each LATEST station (DX mode: the DX mail list)
+  ShiftList<Record80, kListSlots> rawHeaders;       // header of each LATEST station (DX mode: the DX mail list)
   HeardLog heardLog;                                // packets per station per hour, held at 99
   int heardHour = 0;                                // current heard-log hour column
-  std::array<float, kListSlots> specialMark{};      // per P-list entry: special display mark
-  std::array<float, kObjectSlots> nextSendTime{};   // own objects: clock s of the next send
-  std::array<float, kObjectSlots> sendInterval{};   // own objects: current period, s (new: 8)
-  std::array<Record80, kTrackSlots> trackHistory;   // moved P-list records
+  ShiftList<float, kListSlots> specialMark;         // per P-list entry: special display mark
+  ShiftList<float, kObjectSlots> nextSendTime;      // own objects: clock s of the next send
+  ShiftList<float, kObjectSlots> sendInterval;      // own objects: current period, s (new: 8)
+  ShiftList<Record80, kTrackSlots> trackHistory;    // moved P-list records
   int trackCount = 0;                               // track-history records in use
   std::array<Record80, kViewRingSlots> viewRing;    // the last received TNC lines
   int trackedIndex = -1;                            // P-list index followed by the map; -1 none

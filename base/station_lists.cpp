@@ -16,7 +16,7 @@
 
 // Index 0..count of the first record whose columns 1-10 equal the padded key, or -1.
 template <int N>
-static int findKey(const std::array<FixedText<N>, kListSlots>& list, int count,
+static int findKey(const ShiftList<FixedText<N>, kListSlots>& list, int count,
                    std::string_view key) {
   static_assert(kKeyLength == 10, "a key is compared as eight characters and two");
   char padded[kKeyLength];
@@ -26,23 +26,26 @@ static int findKey(const std::array<FixedText<N>, kListSlots>& list, int count,
   uint16_t tail;
   std::memcpy(&head, padded, 8);
   std::memcpy(&tail, padded + 8, 2);
-  const int last = std::min(count, kListSlots - 1);
-  for (int i = 0; i <= last; ++i) {
+  return list.findFirst(count, [head, tail](const FixedText<N>& record) {
     uint64_t h;
     uint16_t t;
-    std::memcpy(&h, list[i].chars.data(), 8);
-    std::memcpy(&t, list[i].chars.data() + 8, 2);
-    if (h == head && t == tail) return i;
-  }
-  return -1;
+    std::memcpy(&h, record.chars.data(), 8);
+    std::memcpy(&t, record.chars.data() + 8, 2);
+    return h == head && t == tail;
+  });
 }
 
-// Entries from + 1..last of a table moved down to from..last - 1 in one block (the parallel
-// tables of a list each move the same way).
-template <typename Table>
-static void closeGap(Table& table, int from, int last) {
+// Entries from + 1..last of a table moved down to from..last - 1 (the parallel tables of a list
+// each move the same way): a list turns its ring, a heard-log row moves its hour columns in one
+// block.
+template <typename T, int N>
+static void closeGap(ShiftList<T, N>& list, int from, int last) {
+  list.closeGap(from, last);
+}
+template <typename T, size_t N>
+static void closeGap(std::array<T, N>& row, int from, int last) {
   if (last <= from) return;
-  std::copy(table.begin() + from + 1, table.begin() + last + 1, table.begin() + from);
+  std::copy(row.begin() + from + 1, row.begin() + last + 1, row.begin() + from);
 }
 
 // ---- heard-log rows (all hour columns move with their station) ----

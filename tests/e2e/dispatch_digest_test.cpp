@@ -35,6 +35,12 @@ template <typename T>
 uint64_t digestOf(uint64_t digest, const T& value) {
   return digestBytes(digest, &value, sizeof value);
 }
+// A station list entry by entry in index order (the bytes of the array it once was).
+template <typename List>
+uint64_t digestOfList(uint64_t digest, const List& list) {
+  for (const auto& entry : list) digest = digestOf(digest, entry);
+  return digest;
+}
 
 uint64_t pixelDigest(uint64_t digest) {
   return digestBytes(digest, framebuffer(), static_cast<size_t>(screenHeight()) * kScreenWidth);
@@ -53,13 +59,13 @@ uint64_t gridDigest(uint64_t digest) {
 }
 
 uint64_t listDigest(uint64_t digest) {
-  for (const auto* list : {&app.latestList, &app.allList}) digest = digestOf(digest, *list);
-  for (const auto* list : {&app.plist, &app.rawHeaders}) digest = digestOf(digest, *list);
+  for (const auto* list : {&app.latestList, &app.allList}) digest = digestOfList(digest, *list);
+  for (const auto* list : {&app.plist, &app.rawHeaders}) digest = digestOfList(digest, *list);
   for (int hour = 0; hour < kHeardHours; ++hour)
     for (int station = 0; station < kHeardRows; ++station)
       digest = digestOf(digest, static_cast<int16_t>(heardCount(station, hour)));
-  digest = digestOf(digest, app.specialMark);
-  digest = digestOf(digest, app.trackHistory);
+  digest = digestOfList(digest, app.specialMark);
+  digest = digestOfList(digest, app.trackHistory);
   digest = digestOf(digest, app.viewRing);
   for (int count : {app.latestCount, app.allCount, app.plistCount, app.trackCount, app.heardHour,
                     app.viewRingIndex, app.trackedIndex, app.alarmIndex})

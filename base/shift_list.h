@@ -1,0 +1,118 @@
+// ShiftList: a fixed-capacity table of N entries whose entries 1..N-1 are held in a ring, so that a
+// full station list drops its oldest entry by turning the ring instead of moving every later entry
+// down. Entry 0 (a list's own entry) never moves. Read and written by index like the std::array it
+// replaces (logical index i, 0..N-1); closeGap is the one operation that moves entries. Used by
+// the station lists of AppState (LATEST, ALL, P-list, raw headers, heard log, track history).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <utility>
+
+template <typename T, int N>
+class ShiftList {
+  static_assert(N >= 2, "a ring of one entry or more after entry 0");
+  static constexpr int kRing = N - 1;  // entries 1..N-1
+
+ public:
+  using value_type = T;
+  using size_type = std::size_t;
+
+  // Physical slot of logical index i: 0 stays 0, 1..N-1 go round the ring from `start`.
+  static constexpr size_t slot(size_t i, int start) {
+    if (i == 0) return 0;
+    const size_t s = i + static_cast<size_t>(start);
+    return s < static_cast<size_t>(N) ? s : s - kRing;
+  }
+
+  T& operator[](size_t i) { return entries_[slot(i, start_)]; }
+  const T& operator[](size_t i) const { return entries_[slot(i, start_)]; }
+  static constexpr size_t size() { return N; }
+  void fill(const T& value) { entries_.fill(value); }
+
+  // Entries from + 1..last move down to from..last - 1; entry `last` keeps its value and every
+  // other entry stays where it is (just as one block move of an array would leave them). Whichever
+  // side is shorter moves: entries after the gap down, or those before it up with a turn of the
+  // ring (then the entries past `last`, which the turn also moved, go back).
+  void closeGap(int from, int last) {
+    if (last <= from || from < 1 || last > kRing) return;
+    const int behind = last - from;
+    const int ahead = (from - 1) + (kRing - last + 1);
+    if (behind <= ahead) {
+      for (int i = from; i < last; ++i) (*this)[i] = std::move((*this)[i + 1]);
+      return;
+    }
+    for (int i = from; i > 1; --i) (*this)[i] = std::move((*this)[i - 1]);
+    start_ = start_ + 1 < kRing ? start_ + 1 : 0;
+    for (int i = kRing; i >= last; --i) (*this)[i] = std::move((*this)[i - 1]);
+  }
+
+  // Equal when every entry is equal in index order (however the rings stand).
+  bool operator==(const ShiftList& other) const {
+    for (size_t i = 0; i < size(); ++i)
+      if (!((*this)[i] == other[i])) return false;
+    return true;
+  }
+
+  // Iterators in index order (range for, std::sort over a part of the list).
+  template <typename List, typename Value>
+  class Iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Value*;
+    using reference = Value&;
+
+    Iterator() = default;
+    Iterator(List* list, difference_type index) : list_(list), index_(index) {}
+    reference operator*() const { return (*list_)[static_cast<size_t>(index_)]; }
+    pointer operator->() const { return &**this; }
+    reference operator[](difference_type n) const { return *(*this + n); }
+    Iterator& operator++() { ++index_; return *this; }
+    Iterator& operator--() { --index_; return *this; }
+    Iterator operator++(int) { Iterator old = *this; ++index_; return old; }
+    Iterator operator--(int) { Iterator old = *this; --index_; return old; }
+    Iterator& operator+=(difference_type n) { index_ += n; return *this; }
+    Iterator& operator-=(difference_type n) { index_ -= n; return *this; }
+    friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+    friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+    friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.index_ - b.index_; }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
+    friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.index_ <=> b.index_; }
+
+   private:
+    List* list_ = nullptr;
+    difference_type index_ = 0;
+  };
+  using iterator = Iterator<ShiftList, T>;
+  using const_iterator = Iterator<const ShiftList, const T>;
+
+  iterator begin() { return iterator(this, 0); }
+  iterator end() { return iterator(this, N); }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, N); }
+
+  // The first index 0..last whose entry satisfies `match`, or -1. The ring is walked as the two
+  // runs of slots it lies in, without mapping every index.
+  template <typename Match>
+  int findFirst(int last, Match match) const {
+    last = std::min(last, kRing);
+    if (last < 0) return -1;
+    if (match(entries_[0])) return 0;
+    // Indexes 1..kRing - start_ lie in slots 1 + start_..kRing, the rest in slots 1..start_.
+    const int firstRun = std::min(last, kRing - start_);
+    for (int i = 1; i <= firstRun; ++i)
+      if (match(entries_[static_cast<size_t>(i + start_)])) return i;
+    for (int i = firstRun + 1; i <= last; ++i)
+      if (match(entries_[static_cast<size_t>(i + start_ - kRing)])) return i;
+    return -1;
+  }
+
+ private:
+  std::array<T, N> entries_{};
+  int start_ = 0;  // the ring's turn: logical 1 is physical slot 1 + start_
+};
