@@ -4,8 +4,11 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/fixed_text.h"
@@ -57,6 +60,36 @@ using Record16 = FixedText<16>;
 // base/records.h.
 struct HeardLog {
   ShiftList<std::array<int16_t, kHeardHours>, kHeardRows> rows;  // [station][hour]
+};
+
+// The station key of a LATEST or P-list record, columns 1-10 (call and SSID, space padded), as
+// the list look-ups compare it: the key table of those lists holds one per entry.
+struct StationKey {
+  uint64_t head = 0;  // columns 1-8
+  uint16_t tail = 0;  // columns 9-10
+  bool operator==(const StationKey&) const = default;
+
+  // The key of a key text (cut or padded with spaces to 10 columns).
+  static StationKey ofText(std::string_view text) {
+    char padded[10];
+    std::memset(padded, ' ', sizeof padded);
+    std::memcpy(padded, text.data(), std::min(text.size(), sizeof padded));
+    return ofColumns(padded);
+  }
+  // The key of a record (its first 10 columns).
+  template <int N>
+  static StationKey of(const FixedText<N>& record) {
+    static_assert(N >= 10, "a keyed record has 10 key columns");
+    return ofColumns(record.chars.data());
+  }
+
+ private:
+  static StationKey ofColumns(const char* columns) {
+    StationKey key;
+    std::memcpy(&key.head, columns, 8);
+    std::memcpy(&key.tail, columns + 8, 2);
+    return key;
+  }
 };
 
 // Centre latitude (north +), centre longitude (west +) in degrees, and range: the statute miles that
@@ -314,11 +347,11 @@ struct AppState {
   int wxStationShown = -1;        // P-list index of the weather station on the top line; -1 none
 
   // ---- station lists (packets/) ----
-  ShiftList<Record120, kListSlots> latestList;      // LATEST; entry 0 = own beacon record
+  ShiftList<Record120, kListSlots, StationKey> latestList;  // LATEST; entry 0 = own beacon record
   int latestCount = 0;                              // entries in use 1..latestCount
   ShiftList<Record120, kListSlots> allList;         // ALL, in order of receipt
   int allCount = 0;                                 // entries in use 1..allCount
-  ShiftList<Record80, kListSlots> plist;            // P-list; entry 0 = own position record
+  ShiftList<Record80, kListSlots, StationKey> plist;  // P-list; entry 0 = own position record
   int plistCount = 0;                               // entries in use 1..plistCount
   ShiftList<Record80, kListSlots> rawHeaders;       // header of each LATEST station (DX mode: the DX mail list)
   HeardLog heardLog;                                // packets per station per hour, held at 99

@@ -3,18 +3,39 @@
 // down. Entry 0 (a list's own entry) never moves. Read and written by index like the std::array it
 // replaces (logical index i, 0..N-1); closeGap is the one operation that moves entries. Used by
 // the station lists of AppState (LATEST, ALL, P-list, raw headers, heard log, track history).
+//
+// A list given a KeyOf (LATEST and the P-list: the station key of columns 1-10) also keeps the key
+// of every entry in a compact table, so that findKey scans a few cache lines instead of every
+// record. Every entry handed out for writing (operator[] of a non-const list, its iterators) is
+// taken as changed, and its key is read again at the next findKey.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
-template <typename T, int N>
+// The KeyOf of a list without a key table.
+struct NoKey {};
+
+template <typename KeyOf, typename T>
+struct ShiftListKey {
+  using type = decltype(KeyOf::of(std::declval<const T&>()));
+};
+template <typename T>
+struct ShiftListKey<NoKey, T> {
+  using type = char;
+};
+
+template <typename T, int N, typename KeyOf = NoKey>
 class ShiftList {
   static_assert(N >= 2, "a ring of one entry or more after entry 0");
   static constexpr int kRing = N - 1;  // entries 1..N-1
+  static constexpr bool kKeyed = !std::is_same_v<KeyOf, NoKey>;
+  static constexpr int kWords = (N + 63) / 64;
 
  public:
   using value_type = T;
@@ -27,10 +48,17 @@ class ShiftList {
     return s < static_cast<size_t>(N) ? s : s - kRing;
   }
 
-  T& operator[](size_t i) { return entries_[slot(i, start_)]; }
+  T& operator[](size_t i) {
+    const size_t s = slot(i, start_);
+    if constexpr (kKeyed) changed_[s / 64] |= uint64_t{1} << (s % 64);
+    return entries_[s];
+  }
   const T& operator[](size_t i) const { return entries_[slot(i, start_)]; }
   static constexpr size_t size() { return N; }
-  void fill(const T& value) { entries_.fill(value); }
+  void fill(const T& value) {
+    entries_.fill(value);
+    changed_.fill(~uint64_t{0});
+  }
 
   // Entries from + 1..last move down to from..last - 1; entry `last` keeps its value and every
   // other entry stays where it is (just as one block move of an array would leave them). Whichever
@@ -100,19 +128,54 @@ class ShiftList {
   // runs of slots it lies in, without mapping every index.
   template <typename Match>
   int findFirst(int last, Match match) const {
-    last = std::min(last, kRing);
-    if (last < 0) return -1;
-    if (match(entries_[0])) return 0;
-    // Indexes 1..kRing - start_ lie in slots 1 + start_..kRing, the rest in slots 1..start_.
-    const int firstRun = std::min(last, kRing - start_);
-    for (int i = 1; i <= firstRun; ++i)
-      if (match(entries_[static_cast<size_t>(i + start_)])) return i;
-    for (int i = firstRun + 1; i <= last; ++i)
-      if (match(entries_[static_cast<size_t>(i + start_ - kRing)])) return i;
-    return -1;
+    return firstIn(entries_, last, match);
+  }
+
+  // With a KeyOf: the first index 0..last whose entry's key is `key`, or -1 (as findFirst
+  // comparing KeyOf::of of every entry).
+  template <typename Key>
+  int findKey(int last, const Key& key) {
+    static_assert(kKeyed, "a list without a key table");
+    refreshKeys();
+    return firstIn(keys_, last, [&key](const Key& k) { return k == key; });
   }
 
  private:
+  template <typename Table, typename Match>
+  int firstIn(const Table& table, int last, Match match) const {
+    last = std::min(last, kRing);
+    if (last < 0) return -1;
+    if (match(table[0])) return 0;
+    // Indexes 1..kRing - start_ lie in slots 1 + start_..kRing, the rest in slots 1..start_.
+    const int firstRun = std::min(last, kRing - start_);
+    for (int i = 1; i <= firstRun; ++i)
+      if (match(table[static_cast<size_t>(i + start_)])) return i;
+    for (int i = firstRun + 1; i <= last; ++i)
+      if (match(table[static_cast<size_t>(i + start_ - kRing)])) return i;
+    return -1;
+  }
+
+  // The keys of the slots handed out for writing since the last look-up are read again.
+  void refreshKeys() {
+    for (int w = 0; w < kWords; ++w) {
+      for (uint64_t bits = changed_[static_cast<size_t>(w)]; bits != 0; bits &= bits - 1) {
+        const size_t s = static_cast<size_t>(w * 64 + __builtin_ctzll(bits));
+        if (s < static_cast<size_t>(N)) keys_[s] = KeyOf::of(entries_[s]);
+      }
+      changed_[static_cast<size_t>(w)] = 0;
+    }
+  }
+  static constexpr std::array<uint64_t, kWords> allChanged() {
+    std::array<uint64_t, kWords> words{};
+    words.fill(~uint64_t{0});
+    return words;
+  }
+  struct NoKeys {};
+  using KeyTable =
+      std::conditional_t<kKeyed, std::array<typename ShiftListKey<KeyOf, T>::type, N>, NoKeys>;
+
   std::array<T, N> entries_{};
   int start_ = 0;  // the ring's turn: logical 1 is physical slot 1 + start_
+  KeyTable keys_{};                               // KeyOf::of of every slot (keyed lists)
+  std::array<uint64_t, kWords> changed_ = allChanged();  // slots whose key must be read again
 };

@@ -15,31 +15,17 @@
 #include "platform/console.h"
 
 // Index 0..count of the first record whose columns 1-10 equal the padded key, or -1.
-template <int N>
-static int findKey(const ShiftList<FixedText<N>, kListSlots>& list, int count,
-                   std::string_view key) {
-  static_assert(kKeyLength == 10, "a key is compared as eight characters and two");
-  char padded[kKeyLength];
-  std::memset(padded, ' ', kKeyLength);
-  std::memcpy(padded, key.data(), std::min<size_t>(key.size(), kKeyLength));
-  uint64_t head;
-  uint16_t tail;
-  std::memcpy(&head, padded, 8);
-  std::memcpy(&tail, padded + 8, 2);
-  return list.findFirst(count, [head, tail](const FixedText<N>& record) {
-    uint64_t h;
-    uint16_t t;
-    std::memcpy(&h, record.chars.data(), 8);
-    std::memcpy(&t, record.chars.data() + 8, 2);
-    return h == head && t == tail;
-  });
+template <typename List>
+static int findKey(List& list, int count, std::string_view key) {
+  static_assert(kKeyLength == 10, "the key table holds keys of 10 columns");
+  return list.findKey(count, StationKey::ofText(key));
 }
 
 // Entries from + 1..last of a table moved down to from..last - 1 (the parallel tables of a list
 // each move the same way): a list turns its ring, a heard-log row moves its hour columns in one
 // block.
-template <typename T, int N>
-static void closeGap(ShiftList<T, N>& list, int from, int last) {
+template <typename T, int N, typename KeyOf>
+static void closeGap(ShiftList<T, N, KeyOf>& list, int from, int last) {
   list.closeGap(from, last);
 }
 template <typename T, size_t N>

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "base/app_state.h"
 #include "base/shift_list.h"
 
 namespace {
@@ -116,4 +117,41 @@ TEST(ShiftListTest, ComparesSortsAndIteratesInIndexOrder) {
   EXPECT_EQ(turned.findFirst(6, [](int v) { return v == 6; }), 5);
   EXPECT_EQ(turned.findFirst(4, [](int v) { return v == 6; }), -1);  // past the list's end
   EXPECT_EQ(turned.findFirst(-1, [](int) { return true; }), -1);     // an empty list
+}
+
+// The key table of LATEST and the P-list follows every way an entry can change: written through
+// an index, through an iterator (a sort), moved by closeGap, filled, or the whole list copied from
+// another; a look-up always finds what a scan of the records finds (the first match).
+TEST(ShiftListTest, TheKeyTableFollowsEveryChangeOfTheRecords) {
+  using Keyed = ShiftList<FixedText<14>, 81, StationKey>;
+  const char* keys[] = {"N0CALL", "N0CALL-1", "W1AW", "W1AW-12", "KD5XYZ-9", "N0CALLX", "  "};
+  auto keyAt = [&](unsigned n) { return std::string(keys[n % std::size(keys)]); };
+  auto scan = [](const Keyed& list, int last, const std::string& key) {
+    const StationKey wanted = StationKey::ofText(key);
+    return list.findFirst(last, [&](const FixedText<14>& r) { return StationKey::of(r) == wanted; });
+  };
+  Keyed list, other;
+  std::mt19937 random(7);
+  for (int n = 0; n < 5000; ++n) {
+    const unsigned what = static_cast<unsigned>(random() % 7);
+    const size_t at = random() % 81;
+    if (what == 0) list[at].assign(keyAt(static_cast<unsigned>(random())) + "  text");
+    else if (what == 1) setField(list[at], 1, 10, keyAt(static_cast<unsigned>(random())));
+    else if (what == 2) {
+      auto it = list.begin() + static_cast<long>(at);
+      it->assign(keyAt(static_cast<unsigned>(random())));
+    } else if (what == 3) {
+      std::sort(list.begin() + 1, list.begin() + 1 + static_cast<long>(at % 80),
+                [](const FixedText<14>& a, const FixedText<14>& b) { return a.view() < b.view(); });
+    } else if (what == 4) list.closeGap(1 + static_cast<int>(random() % 80), 1 + static_cast<int>(at % 80));
+    else if (what == 5 && n % 50 == 0) list.fill(FixedText<14>(keyAt(static_cast<unsigned>(random()))));
+    else if (what == 6) {
+      other[at].assign(keyAt(static_cast<unsigned>(random())));
+      if (n % 20 == 0) list = other;
+    }
+    const std::string key = keyAt(static_cast<unsigned>(random()));
+    const int last = static_cast<int>(random() % 81);
+    ASSERT_EQ(list.findKey(last, StationKey::ofText(key)), scan(list, last, key))
+        << "step " << n << " change " << what << " key " << key;
+  }
 }

@@ -59,8 +59,10 @@ uint64_t gridDigest(uint64_t digest) {
 }
 
 uint64_t listDigest(uint64_t digest) {
-  for (const auto* list : {&app.latestList, &app.allList}) digest = digestOfList(digest, *list);
-  for (const auto* list : {&app.plist, &app.rawHeaders}) digest = digestOfList(digest, *list);
+  digest = digestOfList(digest, app.latestList);
+  digest = digestOfList(digest, app.allList);
+  digest = digestOfList(digest, app.plist);
+  digest = digestOfList(digest, app.rawHeaders);
   for (int hour = 0; hour < kHeardHours; ++hour)
     for (int station = 0; station < kHeardRows; ++station)
       digest = digestOf(digest, static_cast<int16_t>(heardCount(station, hour)));
