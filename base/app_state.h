@@ -69,6 +69,12 @@ struct StationKey {
   uint16_t tail = 0;  // columns 9-10
   bool operator==(const StationKey&) const = default;
 
+  // A hash bucket of the key (the lists count their keys per bucket).
+  static constexpr int kBuckets = 1024;
+  constexpr size_t bucket() const {
+    return static_cast<size_t>(((head ^ (uint64_t{tail} << 48)) * 0x9e3779b97f4a7c15ull) >> 54);
+  }
+
   // The key of a key text (cut or padded with spaces to 10 columns).
   static StationKey ofText(std::string_view text) {
     char padded[10];

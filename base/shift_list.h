@@ -6,8 +6,9 @@
 //
 // A list given a KeyOf (LATEST and the P-list: the station key of columns 1-10) also keeps the key
 // of every entry in a compact table, so that findKey scans a few cache lines instead of every
-// record. Every entry handed out for writing (operator[] of a non-const list, its iterators) is
-// taken as changed, and its key is read again at the next findKey.
+// record, and a count of the keys per hash bucket, so that a key no entry holds (a new station)
+// is mostly refused without a scan. Every entry handed out for writing (operator[] of a non-const
+// list, its iterators) is taken as changed, and its key is read again at the next findKey.
 #pragma once
 
 #include <algorithm>
@@ -24,11 +25,14 @@ struct NoKey {};
 template <typename KeyOf, typename T>
 struct ShiftListKey {
   using type = decltype(KeyOf::of(std::declval<const T&>()));
+  static constexpr int buckets = type::kBuckets;
 };
 template <typename T>
 struct ShiftListKey<NoKey, T> {
   using type = char;
+  static constexpr int buckets = 1;
 };
+// A KeyOf gives a Key with ==, bucket() (0..Key::kBuckets - 1, constexpr) and Key::kBuckets.
 
 template <typename T, int N, typename KeyOf = NoKey>
 class ShiftList {
@@ -137,6 +141,7 @@ class ShiftList {
   int findKey(int last, const Key& key) {
     static_assert(kKeyed, "a list without a key table");
     refreshKeys();
+    if (keyCounts_[key.bucket()] == 0) return -1;
     return firstIn(keys_, last, [&key](const Key& k) { return k == key; });
   }
 
@@ -160,7 +165,10 @@ class ShiftList {
     for (int w = 0; w < kWords; ++w) {
       for (uint64_t bits = changed_[static_cast<size_t>(w)]; bits != 0; bits &= bits - 1) {
         const size_t s = static_cast<size_t>(w * 64 + __builtin_ctzll(bits));
-        if (s < static_cast<size_t>(N)) keys_[s] = KeyOf::of(entries_[s]);
+        if (s >= static_cast<size_t>(N)) continue;
+        keyCounts_[keys_[s].bucket()] -= 1;
+        keys_[s] = KeyOf::of(entries_[s]);
+        keyCounts_[keys_[s].bucket()] += 1;
       }
       changed_[static_cast<size_t>(w)] = 0;
     }
@@ -171,11 +179,20 @@ class ShiftList {
     return words;
   }
   struct NoKeys {};
-  using KeyTable =
-      std::conditional_t<kKeyed, std::array<typename ShiftListKey<KeyOf, T>::type, N>, NoKeys>;
+  using Key = typename ShiftListKey<KeyOf, T>::type;
+  using KeyTable = std::conditional_t<kKeyed, std::array<Key, N>, NoKeys>;
+  // Entries per key bucket; at first every slot counts under the key of a zero table entry.
+  using KeyCounts = std::conditional_t<kKeyed, std::array<uint8_t, ShiftListKey<KeyOf, T>::buckets>, NoKeys>;
+  static constexpr KeyCounts initialCounts() {
+    KeyCounts counts{};
+    if constexpr (kKeyed) counts[Key{}.bucket()] = N;
+    return counts;
+  }
+  static_assert(N < 256, "the bucket counts are bytes");
 
   std::array<T, N> entries_{};
   int start_ = 0;  // the ring's turn: logical 1 is physical slot 1 + start_
   KeyTable keys_{};                               // KeyOf::of of every slot (keyed lists)
+  KeyCounts keyCounts_ = initialCounts();         // table entries per key bucket
   std::array<uint64_t, kWords> changed_ = allChanged();  // slots whose key must be read again
 };
