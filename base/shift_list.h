@@ -6,8 +6,8 @@
 //
 // A list given a KeyOf (LATEST and the P-list: the station key of columns 1-10) also keeps the key
 // of every entry in a compact table, so that findKey scans a few cache lines instead of every
-// record, and a count of the keys per hash bucket, so that a key no entry holds (a new station)
-// is mostly refused without a scan. Every entry handed out for writing (operator[] of a non-const
+// record, and a count of the keys per hash bucket with the sum of their slots, so that a key in a
+// bucket of its own (most stations) is found or refused without a scan. Every entry handed out for writing (operator[] of a non-const
 // list, its iterators) is taken as changed, and its key is read again at the next findKey.
 #pragma once
 
@@ -141,7 +141,14 @@ class ShiftList {
   int findKey(int last, const Key& key) {
     static_assert(kKeyed, "a list without a key table");
     refreshKeys();
-    if (keyCounts_[key.bucket()] == 0) return -1;
+    const size_t bucket = key.bucket();
+    if (keyCounts_[bucket] == 0) return -1;
+    if (keyCounts_[bucket] == 1) {
+      // The one slot of the bucket (the sum of its slots) holds the key or no slot does.
+      const int s = bucketSlots_[bucket];
+      const int i = indexOfSlot(s);
+      return keys_[static_cast<size_t>(s)] == key && i <= last ? i : -1;
+    }
     return firstIn(keys_, last, [&key](const Key& k) { return k == key; });
   }
 
@@ -167,8 +174,10 @@ class ShiftList {
         const size_t s = static_cast<size_t>(w * 64 + __builtin_ctzll(bits));
         if (s >= static_cast<size_t>(N)) continue;
         keyCounts_[keys_[s].bucket()] -= 1;
+        bucketSlots_[keys_[s].bucket()] -= static_cast<uint16_t>(s);
         keys_[s] = KeyOf::of(entries_[s]);
         keyCounts_[keys_[s].bucket()] += 1;
+        bucketSlots_[keys_[s].bucket()] += static_cast<uint16_t>(s);
       }
       changed_[static_cast<size_t>(w)] = 0;
     }
@@ -181,18 +190,34 @@ class ShiftList {
   struct NoKeys {};
   using Key = typename ShiftListKey<KeyOf, T>::type;
   using KeyTable = std::conditional_t<kKeyed, std::array<Key, N>, NoKeys>;
-  // Entries per key bucket; at first every slot counts under the key of a zero table entry.
-  using KeyCounts = std::conditional_t<kKeyed, std::array<uint8_t, ShiftListKey<KeyOf, T>::buckets>, NoKeys>;
+  // Entries per key bucket and the sum of their slots; at first every slot counts under the key
+  // of a zero table entry.
+  static constexpr int kBuckets = ShiftListKey<KeyOf, T>::buckets;
+  using KeyCounts = std::conditional_t<kKeyed, std::array<uint8_t, kBuckets>, NoKeys>;
+  using BucketSlots = std::conditional_t<kKeyed, std::array<uint16_t, kBuckets>, NoKeys>;
   static constexpr KeyCounts initialCounts() {
     KeyCounts counts{};
     if constexpr (kKeyed) counts[Key{}.bucket()] = N;
     return counts;
   }
-  static_assert(N < 256, "the bucket counts are bytes");
+  static constexpr BucketSlots initialSlots() {
+    BucketSlots slots{};
+    if constexpr (kKeyed) slots[Key{}.bucket()] = N * (N - 1) / 2;
+    return slots;
+  }
+  static_assert(N < 256, "the bucket counts are bytes, the slot sums 16 bits");
+
+  // Logical index of physical slot s.
+  int indexOfSlot(int s) const {
+    if (s == 0) return 0;
+    const int i = s - start_;
+    return i >= 1 ? i : i + kRing;
+  }
 
   std::array<T, N> entries_{};
   int start_ = 0;  // the ring's turn: logical 1 is physical slot 1 + start_
   KeyTable keys_{};                               // KeyOf::of of every slot (keyed lists)
   KeyCounts keyCounts_ = initialCounts();         // table entries per key bucket
+  BucketSlots bucketSlots_ = initialSlots();      // sum of the slots of each bucket's entries
   std::array<uint64_t, kWords> changed_ = allChanged();  // slots whose key must be read again
 };

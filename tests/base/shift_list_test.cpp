@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "base/app_state.h"
@@ -121,11 +122,15 @@ TEST(ShiftListTest, ComparesSortsAndIteratesInIndexOrder) {
 
 // The key table of LATEST and the P-list follows every way an entry can change: written through
 // an index, through an iterator (a sort), moved by closeGap, filled, or the whole list copied from
-// another; a look-up always finds what a scan of the records finds (the first match).
+// another; a look-up always finds what a scan of the records finds (the first match, none past
+// the list's end).
 TEST(ShiftListTest, TheKeyTableFollowsEveryChangeOfTheRecords) {
   using Keyed = ShiftList<FixedText<14>, 81, StationKey>;
   const char* keys[] = {"N0CALL", "N0CALL-1", "W1AW", "W1AW-12", "KD5XYZ-9", "N0CALLX", "  "};
-  auto keyAt = [&](unsigned n) { return std::string(keys[n % std::size(keys)]); };
+  // A few keys again and again (repeats in the list), and 400 others (some sharing a bucket).
+  auto keyAt = [&](unsigned n) {
+    return n % 3 == 0 ? std::string(keys[n / 3 % std::size(keys)]) : "W" + std::to_string(n % 400);
+  };
   auto scan = [](const Keyed& list, int last, const std::string& key) {
     const StationKey wanted = StationKey::ofText(key);
     return list.findFirst(last, [&](const FixedText<14>& r) { return StationKey::of(r) == wanted; });
