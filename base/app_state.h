@@ -77,6 +77,7 @@ struct StationKey {
 
   // The key of a key text (cut or padded with spaces to 10 columns).
   static StationKey ofText(std::string_view text) {
+    if (text.size() >= 10) return ofColumns(text.data());
     char padded[10];
     std::memset(padded, ' ', sizeof padded);
     std::memcpy(padded, text.data(), std::min(text.size(), sizeof padded));
