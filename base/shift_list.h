@@ -7,8 +7,10 @@
 // A list given a KeyOf (LATEST and the P-list: the station key of columns 1-10) also keeps the key
 // of every entry in a compact table, so that findKey scans a few cache lines instead of every
 // record, and a count of the keys per hash bucket with the sum of their slots, so that a key in a
-// bucket of its own (most stations) is found or refused without a scan. Every entry handed out for writing (operator[] of a non-const
-// list, its iterators) is taken as changed, and its key is read again at the next findKey.
+// bucket of its own (most stations) is found or refused without a scan. Every entry handed out
+// for writing (operator[] of a non-const list, its iterators) is taken as changed, and its key is
+// read again at the next findKey; so a reference to an entry is not kept across a look-up to
+// write its key after it (take the entry again by index).
 #pragma once
 
 #include <algorithm>
@@ -44,13 +46,6 @@ class ShiftList {
  public:
   using value_type = T;
   using size_type = std::size_t;
-
-  // Physical slot of logical index i: 0 stays 0, 1..N-1 go round the ring from `start`.
-  static constexpr size_t slot(size_t i, int start) {
-    if (i == 0) return 0;
-    const size_t s = i + static_cast<size_t>(start);
-    return s < static_cast<size_t>(N) ? s : s - kRing;
-  }
 
   T& operator[](size_t i) {
     const size_t s = slot(i, start_);
@@ -205,8 +200,14 @@ class ShiftList {
     if constexpr (kKeyed) slots[Key{}.bucket()] = N * (N - 1) / 2;
     return slots;
   }
-  static_assert(N < 256, "the bucket counts are bytes, the slot sums 16 bits");
+  static_assert(!kKeyed || N < 256, "the bucket counts are bytes, the slot sums 16 bits");
 
+  // Physical slot of logical index i: 0 stays 0, 1..N-1 go round the ring from `start`.
+  static constexpr size_t slot(size_t i, int start) {
+    if (i == 0) return 0;
+    const size_t s = i + static_cast<size_t>(start);
+    return s < static_cast<size_t>(N) ? s : s - kRing;
+  }
   // Logical index of physical slot s.
   int indexOfSlot(int s) const {
     if (s == 0) return 0;
