@@ -49,7 +49,7 @@ void announceNewBeacon();
 // ---- track history ----
 
 // Adds a copy of a P-list record to the track history (the history is written out first when 198
-// records are held; a full history drops index 0).
+// records are held; a full history drops its oldest record, index 1).
 void addTrackRecord(const Record80& record);
 
 // ---- whole-list commands ----
