@@ -16,6 +16,7 @@
 #include "base/text.h"
 #include "df/phg.h"
 #include "map/df_plots.h"
+#include "map/figure_cache.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/map_view.h"
@@ -156,18 +157,17 @@ void plotStation(const Record80& record, bool replay, bool marked, char filterCo
   }
 
   const int px = toPixel(x), py = toPixel(y);
-  if (app.phgPlotMode != kPlotDfsPass) drawSymbol(symbol, courseOrY2, speedOrX2, px, py, colour);
-
-  if (app.mapFeatures.headings && cs.course != 0 && cs.speed >= 0) {
+  StationFigure figure{app.phgPlotMode != kPlotDfsPass, symbol, courseOrY2, speedOrX2, px, py, colour};
+  if (app.mapFeatures.headings && cs.course != 0 && cs.speed >= 0 && symbol != ' ' && symbol != 'l') {
+    // The course line, after the figure.
     const double length = 9 * std::log(cs.speed + 2.0);
     const double angle = (90 - cs.course) / 57.3;
-    const int ex = toPixel(x + std::cos(angle) * length / mapCosLat());
-    const int ey = toPixel(y - std::sin(angle) * length * app.verticalScale);
-    if (symbol != ' ' && symbol != 'l') {
-      drawLine(px, py, ex, ey, 15);
-      if (replay) app.replayLine = CourseLine{true, px, py, ex, ey};
-    }
+    figure.courseLine = true;
+    figure.lineX = toPixel(x + std::cos(angle) * length / mapCosLat());
+    figure.lineY = toPixel(y - std::sin(angle) * length * app.verticalScale);
+    if (replay) app.replayLine = CourseLine{true, px, py, figure.lineX, figure.lineY};
   }
+  drawStationFigure(figure);
 
   if (app.mapFeatures.calls) drawCallLabel(px, py, symbol, age, marked, record);
   plotDfDrawings(record, lat, lon, symbol == 'l' ? stationShade : colour);

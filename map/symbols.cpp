@@ -629,6 +629,10 @@ std::string rotationText(float course) {
   return "TA" + numberText(std::trunc(a));
 }
 
+bool figureMovesWithPlace(char code) {
+  return code != '\'' && code != 'c' && code != 'q' && code != '?' && code != 'l';
+}
+
 void drawSymbol(char code, float courseOrY2, float speedOrX2, int x, int y, int colour) {
   if (code == 'l') {
     areaObject(courseOrY2, speedOrX2, x, y, colour);

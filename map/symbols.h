@@ -14,6 +14,11 @@
 // figures use fixed colours (fire, sun, flags, the storm's bolt).
 void drawSymbol(char code, float courseOrY2, float speedOrX2, int x, int y, int colour);
 
+// Whether the figure of `code` is drawn by calls at fixed offsets from its place, whatever the
+// course, so that drawn elsewhere it is the same drawing moved (while the pen is not turned): all
+// but the aircraft (turned to its course), the range-scaled marks and the area objects.
+bool figureMovesWithPlace(char code);
+
 // The text that turns the aircraft figure to a course: "TA" and minus the course, or "TA 0" when
 // that falls outside -360..0.
 std::string rotationText(float course);

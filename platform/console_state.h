@@ -70,6 +70,30 @@ constexpr std::array<uint8_t, kMaxScreenHeight> rowsOfPixels(int cellHeight) {
   return rows;
 }
 
+// A pixel change made while a drawing is recorded (recordDrawing): the pixel's index and new
+// value; for a flood fill's pixel that still held what was there before the drawing, its colours.
+struct LoggedWrite {
+  uint32_t index = 0;
+  uint8_t value = 0;
+  bool overBlank = false;  // a fill over a pixel the drawing had not written
+  uint8_t border = 0, fill = 0;
+};
+// What recordDrawing notes while the calls run: the pixel changes in order, and the rectangle
+// of every point the calls reach or look at (lines and boxes by their corners, circles by their
+// outlines and centres, fills by what they fill and the pixels around it).
+struct DrawingLog {
+  std::vector<LoggedWrite> writes;
+  int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);  // nothing yet
+  void reach(int x1, int y1, int x2, int y2) {
+    left = std::min({left, x1, x2});
+    right = std::max({right, x1, x2});
+    top = std::min({top, y1, y2});
+    bottom = std::max({bottom, y1, y2});
+  }
+};
+// The recording screen's pixels before anything is drawn: no palette index.
+constexpr uint8_t kBlankPixel = 0xFF;
+
 struct ConsoleState {
   const Backend* backend = nullptr;  // chosen by startPlatform
   PlatformOptions options;           // as given to startPlatform
@@ -117,6 +141,10 @@ struct ConsoleState {
   std::deque<ToneRecord> tones;  // headless record of tones heard, at most kToneRecordLimit, oldest first
   long tonesDropped = 0;         // older tones let go from the record since the last takeRecordedTones
 
+  // recordDrawing: what the drawing being recorded on this (scratch) screen does; null on the
+  // real one.
+  DrawingLog* recording = nullptr;
+
   // descriptors polled by the window backend
   std::vector<int> watched;
   bool batchPorts = false;  // the wait lets a port send on before it returns (waitForWork)
@@ -129,7 +157,9 @@ inline bool toneIsSilent(int hertz) { return hertz <= 0 || hertz >= kSilentHertz
 
 // The one record, defined in platform.cpp; reached through consoleState().
 extern ConsoleState gConsole;
-inline ConsoleState& consoleState() { return gConsole; }
+// The screen drawn on: gConsole, or the scratch screen while recordDrawing records.
+extern ConsoleState* gActiveConsole;
+inline ConsoleState& consoleState() { return *gActiveConsole; }
 // Adds a heard tone to the headless record, letting the oldest go when it is full.
 void keepToneRecord(const ToneRecord& tone);
 // Resets the screen, keys and clock offset (start-up and tests).

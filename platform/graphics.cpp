@@ -25,10 +25,13 @@ static inline bool paintPixel(ConsoleState& c, int x, int y, uint8_t value) {
   pixel = value;
   cell = kCellDrawnOver;
   c.changedRows |= 1u << row;
+  if (c.recording) [[unlikely]]
+    c.recording->writes.push_back({static_cast<uint32_t>(y * kScreenWidth + x), value, false, 0, 0});
   return true;
 }
 void setPoint(int x, int y, int colour) {
   ConsoleState& c = consoleState();
+  if (c.recording) [[unlikely]] c.recording->reach(x, y, x, y);
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= c.height) return;
   if (paintPixel(c, x, y, paintColour(colour))) c.dirty = true;
 }
@@ -132,6 +135,7 @@ static void solidStraightLine(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void drawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape, uint16_t style) {
+  if (DrawingLog* log = consoleState().recording) [[unlikely]] log->reach(x1, y1, x2, y2);
   if (shape == LineShape::FilledBox) {
     const ConsoleState& c = consoleState();
     int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kScreenWidth - 1);
@@ -264,6 +268,7 @@ void drawCircle(int x, int y, int radius, int colour, double startAngle, double 
   if (aspect < 0) aspect = defaultAspect();
   const CircleOutline& o = circleOutline(radius, aspect, startAngle, endAngle);
   ConsoleState& c = consoleState();
+  if (c.recording) [[unlikely]] c.recording->reach(x + o.left, y + o.top, x + o.right, y + o.bottom);
   if (x + o.left >= 0 && x + o.right < kScreenWidth && y + o.top >= 0 && y + o.bottom < c.height) {
     // On the screen the outline is its pixels.
     const uint8_t value = paintColour(colour);
@@ -291,6 +296,7 @@ void drawCircle(int x, int y, int radius, int colour, double startAngle, double 
 void floodFill(int x, int y, int fillColour, int borderColour) {
   ConsoleState& c = consoleState();
   const uint8_t fill = paintColour(fillColour), border = paintColour(borderColour);
+  if (c.recording) [[unlikely]] c.recording->reach(x, y, x, y);
   auto open = [&](int px, int py) {
     // Text not drawn yet is drawn before its pixels are looked at.
     if (c.pendingRows & (1u << c.rowOfPixel[py])) preparePixel(c, px, py);
@@ -309,6 +315,14 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
     int left = sx, right = sx;
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
+    if (c.recording) [[unlikely]] {
+      // The span, and the pixels around it that were looked at.
+      c.recording->reach(left - 1, sy - 1, right + 1, sy + 1);
+      for (int px = left; px <= right; ++px) {
+        const uint32_t at = static_cast<uint32_t>(sy * kScreenWidth + px);
+        c.recording->writes.push_back({at, fill, c.pixels[at] == kBlankPixel, border, fill});
+      }
+    }
     for (int px = left; px <= right; ++px) c.pixels[sy * kScreenWidth + px] = fill;
     for (int column = left >> 3; column <= right >> 3; ++column)
       c.cellPixels[c.rowOfPixel[sy]][column] = kCellDrawnOver;

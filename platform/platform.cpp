@@ -9,6 +9,7 @@
 #include <system_error>
 
 ConsoleState gConsole;
+ConsoleState* gActiveConsole = &gConsole;
 
 void resetConsoleState() {
   const Backend* backend = gConsole.backend;

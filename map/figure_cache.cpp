@@ -1,0 +1,137 @@
+// The kept figures: a small set-associative table of recorded drawings, one per symbol code,
+// colour and place within a character cell (x modulo 8), since a figure drawn elsewhere is the
+// same drawing moved (figureMovesWithPlace). What every figure depends on alike (the screen mode,
+// the map's range and vertical scale, the tint) empties the table when it changes. A figure that
+// cannot be recorded where it stands (partly off the screen) is tried again a few plots later;
+// one that cannot be replayed where it stands is drawn as always.
+#include "map/figure_cache.h"
+
+#include <array>
+#include <cstdint>
+
+#include "base/app_state.h"
+#include "map/map_draw.h"
+#include "map/symbols.h"
+#include "platform/console.h"
+
+namespace {
+
+struct FigureKey {
+  char code = ' ';
+  int colour = 0;
+  int phase = 0;  // x modulo 8
+  bool operator==(const FigureKey&) const = default;
+};
+
+size_t setOf(const FigureKey& k) {
+  const uint64_t v = static_cast<uint64_t>(static_cast<uint8_t>(k.code)) << 40 ^
+                     static_cast<uint64_t>(static_cast<uint32_t>(k.colour)) << 8 ^ static_cast<uint64_t>(k.phase);
+  return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 56);
+}
+
+// What the figures of every station depend on alike.
+struct FigureContext {
+  ScreenMode mode = ScreenMode::Ega16;
+  float range = 0, verticalScale = 0;
+  int textColour = 0;
+  bool operator==(const FigureContext&) const = default;
+};
+
+constexpr int kRetryAfter = 16;  // plots of a figure before recording it again after a failure
+
+struct KeptFigure {
+  FigureKey key;
+  bool kept = false;        // this slot holds a figure
+  bool replayable = false;  // its recording succeeded
+  int retryIn = 0;          // when not: plots until it is recorded again
+  uint32_t lastUse = 0;
+  int x = 0, y = 0;         // where it was recorded
+  PenState penAfter;        // the pen as the figure leaves it, x and y from the place
+  RecordedDrawing drawing;
+};
+
+constexpr size_t kSets = 256, kWays = 4;
+
+struct FigureTable {
+  FigureContext context;
+  std::array<std::array<KeptFigure, kWays>, kSets> sets;
+  uint32_t clock = 0;
+};
+
+FigureTable& table() {
+  static FigureTable* t = new FigureTable;  // kept to the end of the program
+  return *t;
+}
+
+struct FigureAt {
+  char code;
+  int x, y, colour;
+};
+void drawFigure(const void* figure) {
+  const auto& f = *static_cast<const FigureAt*>(figure);
+  drawSymbol(f.code, 0, 0, f.x, f.y, f.colour);
+}
+
+// The slot of a figure, found or taken from the one used least lately; null for a figure not kept.
+KeptFigure* slotOf(const StationFigure& f) {
+  if (!figureMovesWithPlace(f.code) || app.pen.angle != 0) return nullptr;
+  FigureTable& t = table();
+  const FigureContext context{screenMode(), app.mapView.range, app.verticalScale, mapTextColour()};
+  if (!(context == t.context)) {
+    for (auto& set : t.sets)
+      for (KeptFigure& k : set) k.kept = false;
+    t.context = context;
+  }
+  const FigureKey key{f.code, f.colour, f.x & 7};
+  auto& set = t.sets[setOf(key)];
+  ++t.clock;
+  KeptFigure* slot = &set[0];
+  for (KeptFigure& k : set) {
+    if (k.kept && k.key == key) {
+      k.lastUse = t.clock;
+      return &k;
+    }
+    if (!k.kept || (slot->kept && k.lastUse < slot->lastUse)) slot = &k;
+  }
+  slot->key = key;
+  slot->kept = true;
+  slot->replayable = false;
+  slot->retryIn = 0;
+  slot->lastUse = t.clock;
+  return slot;
+}
+
+// Records the figure at its place; the pen is left as the calls found it.
+void record(KeptFigure& slot, const StationFigure& f) {
+  const FigureAt at{f.code, f.x, f.y, f.colour};
+  const PenState before = app.pen;
+  slot.replayable = recordDrawing(slot.drawing, drawFigure, &at);
+  slot.x = f.x;
+  slot.y = f.y;
+  slot.penAfter = app.pen;
+  slot.penAfter.x -= f.x;
+  slot.penAfter.y -= f.y;
+  app.pen = before;
+  if (!slot.replayable) slot.retryIn = kRetryAfter;
+}
+
+bool replayed(KeptFigure* slot, const StationFigure& f) {
+  if (slot == nullptr) return false;
+  if (!slot->replayable) {
+    if (--slot->retryIn > 0) return false;
+    record(*slot, f);
+    if (!slot->replayable) return false;
+  }
+  if (!replayDrawing(slot->drawing, f.x - slot->x, f.y - slot->y)) return false;
+  app.pen = slot->penAfter;
+  app.pen.x += f.x;
+  app.pen.y += f.y;
+  return true;
+}
+
+}  // namespace
+
+void drawStationFigure(const StationFigure& f) {
+  if (f.symbol && !replayed(slotOf(f), f)) drawSymbol(f.code, f.courseOrY2, f.speedOrX2, f.x, f.y, f.colour);
+  if (f.courseLine) drawLine(f.x, f.y, f.lineX, f.lineY, 15);
+}
