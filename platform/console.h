@@ -121,15 +121,14 @@ void drawCircle(int x, int y, int radius, int colour, double startAngle = 0, dou
 void floodFill(int x, int y, int fillColour, int borderColour);
 double defaultAspect();  // the aspect that makes circles round on this screen mode
 
-// A drawing (a run of the graphics calls above) recorded once and replayed, as a copy of what it
-// writes, where the same calls come again moved by (dx, dy) with dx a multiple of 8 (the same
-// calls: each coordinate moved by the same amount). recordDrawing makes the calls on a blank
-// screen of its own, leaving the real one as it is; false when it cannot keep them (they reach
-// past the screen's edge or spread over too much of it). replayDrawing leaves the screen exactly
-// as the moved calls would; it draws nothing and returns false where it cannot be sure of that:
-// the moved drawing reaches past the edge, text waits to be drawn under it, or a flood fill of it
-// would meet pixels of its colours already there and spread otherwise. The caller then makes the
-// calls itself.
+// A drawing (a run of the graphics calls above) recorded once and replayed where the same calls
+// come again moved by (dx, dy) with dx a multiple of 8 (the same calls: each coordinate moved by
+// the same amount): what the calls write is copied, and only the flood fills, which depend on
+// what is there, are made again. recordDrawing makes the calls on a scratch screen of its own,
+// leaving the real one as it is; false when it cannot keep them (they reach past the screen's
+// edge, or write too much). replayDrawing leaves the screen exactly as the moved calls would;
+// where the moved drawing reaches past the edge it draws nothing and returns false, and the
+// caller makes the calls itself.
 struct RecordedDrawing {
   // What the calls write into one 8-pixel span of a pixel row (one character cell wide): byte i
   // of each word is pixel i of the span.
@@ -138,18 +137,18 @@ struct RecordedDrawing {
     uint64_t written = 0;  // 0xFF where a pixel is written
     uint64_t first = 0;    // the first value written there
     uint64_t last = 0;     // the value left there (0 where nothing is written)
-    uint64_t varies = 0;   // 0xFF where a later write changes the first value
+    uint64_t varies = 0;   // 0xFF where a later write differs from the first
   };
-  // Pixels a flood fill spreads over while they still hold what was there before the drawing:
-  // they must be neither its border colour nor its fill colour.
-  struct FillCondition {
-    int16_t y = 0, x = 0;
-    uint64_t mask = 0, border = 0, fill = 0;
+  // The writes up to a flood fill (or to the end), then the fill.
+  struct Step {
+    uint32_t spansEnd = 0;  // spans[previous step's end .. spansEnd)
+    bool fills = false;     // a floodFill(x, y, fillColour, borderColour) follows
+    int x = 0, y = 0, fillColour = 0, borderColour = 0;
   };
   std::vector<Span> spans;
-  std::vector<FillCondition> conditions;
-  ScreenMode mode = ScreenMode::Ega16;       // the mode it was recorded in
-  int left = 0, top = 0, right = 0, bottom = 0;  // every pixel the calls reach or look at
+  std::vector<Step> steps;
+  ScreenMode mode = ScreenMode::Ega16;           // the mode it was recorded in
+  int left = 0, top = 0, right = 0, bottom = 0;  // every pixel the calls reach
 };
 bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), const void* context);
 bool replayDrawing(const RecordedDrawing& drawing, int dx, int dy);

@@ -70,19 +70,21 @@ constexpr std::array<uint8_t, kMaxScreenHeight> rowsOfPixels(int cellHeight) {
   return rows;
 }
 
-// A pixel change made while a drawing is recorded (recordDrawing): the pixel's index and new
-// value; for a flood fill's pixel that still held what was there before the drawing, its colours.
-struct LoggedWrite {
-  uint32_t index = 0;
-  uint8_t value = 0;
-  bool overBlank = false;  // a fill over a pixel the drawing had not written
-  uint8_t border = 0, fill = 0;
-};
-// What recordDrawing notes while the calls run: the pixel changes in order, and the rectangle
-// of every point the calls reach or look at (lines and boxes by their corners, circles by their
-// outlines and centres, fills by what they fill and the pixels around it).
+// What recordDrawing notes while the calls run: every pixel write in order (each write, whether
+// or not it changes the pixel), the flood fills among them (noted, not made), and the rectangle
+// of every point the calls reach (lines and boxes by their corners, circles by their outlines
+// and centres, points, fills' seeds).
 struct DrawingLog {
-  std::vector<LoggedWrite> writes;
+  struct Write {
+    uint32_t index = 0;  // y * kScreenWidth + x
+    uint8_t value = 0;
+  };
+  struct Fill {
+    size_t writesBefore = 0;  // the writes made before it
+    int x = 0, y = 0, fillColour = 0, borderColour = 0;
+  };
+  std::vector<Write> writes;
+  std::vector<Fill> fills;
   int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);  // nothing yet
   void reach(int x1, int y1, int x2, int y2) {
     left = std::min({left, x1, x2});
@@ -91,8 +93,7 @@ struct DrawingLog {
     bottom = std::max({bottom, y1, y2});
   }
 };
-// The recording screen's pixels before anything is drawn: no palette index.
-constexpr uint8_t kBlankPixel = 0xFF;
+
 
 struct ConsoleState {
   const Backend* backend = nullptr;  // chosen by startPlatform

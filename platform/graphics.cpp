@@ -17,6 +17,7 @@ static uint8_t paintColour(int colour) {
 // One pixel of a figure known to lie on the screen; true when it changed (the caller then marks
 // the screen dirty).
 static inline bool paintPixel(ConsoleState& c, int x, int y, uint8_t value) {
+  if (c.recording) [[unlikely]] c.recording->writes.push_back({static_cast<uint32_t>(y * kScreenWidth + x), value});
   const int row = c.rowOfPixel[y];
   uint8_t& cell = c.cellPixels[row][x >> 3];
   if (cell == kCellPending) drawPendingCell(row, x >> 3);
@@ -25,8 +26,6 @@ static inline bool paintPixel(ConsoleState& c, int x, int y, uint8_t value) {
   pixel = value;
   cell = kCellDrawnOver;
   c.changedRows |= 1u << row;
-  if (c.recording) [[unlikely]]
-    c.recording->writes.push_back({static_cast<uint32_t>(y * kScreenWidth + x), value, false, 0, 0});
   return true;
 }
 void setPoint(int x, int y, int colour) {
@@ -296,7 +295,12 @@ void drawCircle(int x, int y, int radius, int colour, double startAngle, double 
 void floodFill(int x, int y, int fillColour, int borderColour) {
   ConsoleState& c = consoleState();
   const uint8_t fill = paintColour(fillColour), border = paintColour(borderColour);
-  if (c.recording) [[unlikely]] c.recording->reach(x, y, x, y);
+  if (c.recording) [[unlikely]] {
+    // A recorded drawing makes its fills again when replayed: here they are only noted.
+    c.recording->reach(x, y, x, y);
+    c.recording->fills.push_back({c.recording->writes.size(), x, y, fillColour, borderColour});
+    return;
+  }
   auto open = [&](int px, int py) {
     // Text not drawn yet is drawn before its pixels are looked at.
     if (c.pendingRows & (1u << c.rowOfPixel[py])) preparePixel(c, px, py);
@@ -315,14 +319,6 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
     int left = sx, right = sx;
     while (left > 0 && open(left - 1, sy)) --left;
     while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
-    if (c.recording) [[unlikely]] {
-      // The span, and the pixels around it that were looked at.
-      c.recording->reach(left - 1, sy - 1, right + 1, sy + 1);
-      for (int px = left; px <= right; ++px) {
-        const uint32_t at = static_cast<uint32_t>(sy * kScreenWidth + px);
-        c.recording->writes.push_back({at, fill, c.pixels[at] == kBlankPixel, border, fill});
-      }
-    }
     for (int px = left; px <= right; ++px) c.pixels[sy * kScreenWidth + px] = fill;
     for (int column = left >> 3; column <= right >> 3; ++column)
       c.cellPixels[c.rowOfPixel[sy]][column] = kCellDrawnOver;

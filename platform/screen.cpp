@@ -194,16 +194,8 @@ int deferredLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t colour
 bool paintSpan(ConsoleState& c, int y, int left, int right, uint8_t colour) {
   uint8_t* p = &c.pixels[y * kScreenWidth + left];
   const int n = right - left + 1;
-  if (c.recording) [[unlikely]] {
-    bool changed = false;
-    for (int i = 0; i < n; ++i)
-      if (p[i] != colour) {
-        p[i] = colour;
-        c.recording->writes.push_back({static_cast<uint32_t>(y * kScreenWidth + left + i), colour, false, 0, 0});
-        changed = true;
-      }
-    return changed;
-  }
+  if (c.recording) [[unlikely]]
+    for (int i = 0; i < n; ++i) c.recording->writes.push_back({static_cast<uint32_t>(y * kScreenWidth + left + i), colour});
   if (n == 8) {
     // A whole cell's width at once.
     uint64_t shown;
