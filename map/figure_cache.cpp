@@ -1,6 +1,5 @@
-// The kept figures: a small set-associative table of recorded drawings, one per symbol code,
-// colour and place within a character cell (x modulo 8), since a figure drawn elsewhere is the
-// same drawing moved (figureMovesWithPlace). What every figure depends on alike (the screen mode,
+// The kept figures: a small set-associative table of recorded drawings, one per symbol code and
+// colour, since a figure drawn elsewhere is the same drawing moved (figureMovesWithPlace). What every figure depends on alike (the screen mode,
 // the map's range and vertical scale, the tint) empties the table when it changes. A figure that
 // cannot be recorded where it stands (partly off the screen) is tried again a few plots later;
 // one that cannot be replayed where it stands is drawn as always.
@@ -19,14 +18,13 @@ namespace {
 struct FigureKey {
   char code = ' ';
   int colour = 0;
-  int phase = 0;  // x modulo 8
   bool operator==(const FigureKey&) const = default;
 };
 
 size_t setOf(const FigureKey& k) {
   const uint64_t v = static_cast<uint64_t>(static_cast<uint8_t>(k.code)) << 40 ^
-                     static_cast<uint64_t>(static_cast<uint32_t>(k.colour)) << 8 ^ static_cast<uint64_t>(k.phase);
-  return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 54);
+                     static_cast<uint64_t>(static_cast<uint32_t>(k.colour)) << 8;
+  return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 56);
 }
 
 // What the figures of every station depend on alike.
@@ -50,7 +48,7 @@ struct KeptFigure {
   RecordedDrawing drawing;
 };
 
-constexpr size_t kSets = 1024, kWays = 4;
+constexpr size_t kSets = 256, kWays = 4;
 
 struct FigureTable {
   FigureContext context;
@@ -82,7 +80,7 @@ KeptFigure* slotOf(const StationFigure& f) {
       for (KeptFigure& k : set) k.kept = false;
     t.context = context;
   }
-  const FigureKey key{f.code, f.colour, f.x & 7};
+  const FigureKey key{f.code, f.colour};
   auto& set = t.sets[setOf(key)];
   ++t.clock;
   KeptFigure* slot = &set[0];

@@ -122,22 +122,20 @@ void floodFill(int x, int y, int fillColour, int borderColour);
 double defaultAspect();  // the aspect that makes circles round on this screen mode
 
 // A drawing (a run of the graphics calls above) recorded once and replayed where the same calls
-// come again moved by (dx, dy) with dx a multiple of 8 (the same calls: each coordinate moved by
-// the same amount): what the calls write is copied, and only the flood fills, which depend on
-// what is there, are made again. recordDrawing makes the calls on a scratch screen of its own,
-// leaving the real one as it is; false when it cannot keep them (they reach past the screen's
-// edge, or write too much). replayDrawing leaves the screen exactly as the moved calls would;
-// where the moved drawing reaches past the edge it draws nothing and returns false, and the
-// caller makes the calls itself.
+// come again moved by (dx, dy) (the same calls: each coordinate moved by the same amount): what
+// the calls write is copied, and only the flood fills, which depend on what is there, are made
+// again. recordDrawing makes the calls on a scratch screen of its own, leaving the real one as
+// it is; false when it cannot keep them (they reach past the screen's edge, or write too much).
+// replayDrawing leaves the screen exactly as the moved calls would; where the moved drawing
+// reaches past the edge it draws nothing and returns false, and the caller makes the calls.
 struct RecordedDrawing {
-  // What the calls write into one 8-pixel span of a pixel row (one character cell wide): byte i
-  // of each word is pixel i of the span.
+  // What the calls write into one 8-pixel span of a pixel row: byte i of each word is pixel i.
   struct Span {
-    int16_t y = 0, x = 0;  // the span's first pixel (x a multiple of 8)
-    uint64_t written = 0;  // 0xFF where a pixel is written
-    uint64_t first = 0;    // the first value written there
-    uint64_t last = 0;     // the value left there (0 where nothing is written)
-    uint64_t varies = 0;   // 0xFF where a later write differs from the first
+    int16_t y = 0, x = 0;  // the span's first pixel (x a multiple of 8 where recorded)
+    uint8_t written = 0;   // bit i: pixel i is written
+    uint8_t varies = 0;    // bit i: a later write to pixel i differs from the first
+    uint64_t first = 0;    // the first value written to each pixel
+    uint64_t last = 0;     // the value left in each pixel (0 where nothing is written)
   };
   // The writes up to a flood fill (or to the end), then the fill.
   struct Step {

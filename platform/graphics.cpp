@@ -301,11 +301,16 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
     c.recording->fills.push_back({c.recording->writes.size(), x, y, fillColour, borderColour});
     return;
   }
+  auto openValue = [&](uint8_t v) { return v != border && v != fill; };
+  // Text not drawn yet is drawn before its pixels are looked at: a cell is made ready as the
+  // first of its pixels is looked at.
+  auto prepareCell = [&](int px, int py) {
+    const int row = c.rowOfPixel[py];
+    if (c.cellPixels[row][px >> 3] == kCellPending) drawPendingCell(row, px >> 3);
+  };
   auto open = [&](int px, int py) {
-    // Text not drawn yet is drawn before its pixels are looked at.
-    if (c.pendingRows & (1u << c.rowOfPixel[py])) preparePixel(c, px, py);
-    const uint8_t v = c.pixels[py * kScreenWidth + px];
-    return v != border && v != fill;
+    prepareCell(px, py);
+    return openValue(c.pixels[py * kScreenWidth + px]);
   };
   if (getPoint(x, y) < 0 || !open(x, y)) return;
   // The spans still to look at; the buffer stays from fill to fill.
@@ -316,18 +321,27 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
     auto [sx, sy] = stack.back();
     stack.pop_back();
     if (!open(sx, sy)) continue;
+    uint8_t* const line = &c.pixels[sy * kScreenWidth];
     int left = sx, right = sx;
-    while (left > 0 && open(left - 1, sy)) --left;
-    while (right < kScreenWidth - 1 && open(right + 1, sy)) ++right;
-    for (int px = left; px <= right; ++px) c.pixels[sy * kScreenWidth + px] = fill;
-    for (int column = left >> 3; column <= right >> 3; ++column)
-      c.cellPixels[c.rowOfPixel[sy]][column] = kCellDrawnOver;
-    rowChanged(c, c.rowOfPixel[sy]);
+    for (; left > 0; --left) {
+      if (((left - 1) & 7) == 7) prepareCell(left - 1, sy);
+      if (!openValue(line[left - 1])) break;
+    }
+    for (; right < kScreenWidth - 1; ++right) {
+      if (((right + 1) & 7) == 0) prepareCell(right + 1, sy);
+      if (!openValue(line[right + 1])) break;
+    }
+    std::memset(line + left, fill, static_cast<size_t>(right - left + 1));
+    const int row = c.rowOfPixel[sy];
+    std::memset(&c.cellPixels[row][left >> 3], kCellDrawnOver, static_cast<size_t>((right >> 3) - (left >> 3) + 1));
+    rowChanged(c, row);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= c.height) continue;
+      const uint8_t* const next = &c.pixels[ny * kScreenWidth];
       bool inRun = false;
       for (int px = left; px <= right; ++px) {
-        const bool o = open(px, ny);
+        if (px == left || (px & 7) == 0) prepareCell(px, ny);
+        const bool o = openValue(next[px]);
         if (o && !inRun) stack.emplace_back(px, ny);
         inRun = o;
       }

@@ -1,11 +1,12 @@
 // Recorded drawings: a run of graphics calls made once on a scratch screen, noting every pixel
 // write and flood fill, kept as spans of what the writes between two fills leave. The calls
-// moved by (dx, dy), dx a multiple of 8, write the same pixels moved in the same order wherever
-// all they reach stays on the screen (only then do the primitives take the same paths): the
+// moved by (dx, dy) write the same pixels moved in the same order wherever all they reach stays
+// on the screen (only then do the primitives take the same paths): the
 // writes alone never look at what is there, so what they leave of a span is the same whatever
 // was under it, and whether a pixel changed follows from its first write. Fills do look, so they
 // are made again in their turn.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -47,28 +48,87 @@ void addSpans(std::vector<DrawingLog::Write>& writes, size_t begin, size_t end, 
     if (out.spans.size() == firstSpan || out.spans.back().y != y || out.spans.back().x != x) out.spans.push_back({y, x});
     RecordedDrawing::Span& span = out.spans.back();
     const int lane = static_cast<int>(index & 7);
-    span.written |= byteAt(lane, 0xFF);
+    span.written = static_cast<uint8_t>(span.written | 1u << lane);
     span.first |= byteAt(lane, first);
     span.last |= byteAt(lane, writes[next - 1].value);
-    if (varies) span.varies |= byteAt(lane, 0xFF);
+    if (varies) span.varies = static_cast<uint8_t>(span.varies | 1u << lane);
     i = next;
   }
 }
 
-// Writes the spans moved; a cell is drawn over where a write changed a pixel of it.
+// 0xFF in byte i where bit i is set.
+const std::array<uint64_t, 256>& laneMasks() {
+  static const std::array<uint64_t, 256> masks = [] {
+    std::array<uint64_t, 256> m{};
+    for (int bits = 0; bits < 256; ++bits)
+      for (int lane = 0; lane < 8; ++lane)
+        if (bits & (1 << lane)) m[static_cast<size_t>(bits)] |= byteAt(lane, 0xFF);
+    return m;
+  }();
+  return masks;
+}
+
+// A cell of pixel row y drawn over.
+void drawnOver(ConsoleState& c, int y, int column) {
+  const int row = c.rowOfPixel[y];
+  c.cellPixels[row][column] = kCellDrawnOver;
+  c.changedRows |= 1u << row;
+  c.dirty = true;
+}
+
+// Writes the spans moved by (dx, dy); a cell is drawn over where a write changed a pixel of it.
+// Moved by other than a multiple of 8 a span lies over two cells: its first 8 - shift pixels in
+// the first.
 void writeSpans(ConsoleState& c, const RecordedDrawing::Span* span, const RecordedDrawing::Span* end, int dx, int dy) {
+  const auto& masks = laneMasks();
+  const int shift = dx & 7;
+  const uint64_t inFirstCell = shift == 0 ? ~0ull : (1ull << (8 * (8 - shift))) - 1;
   for (; span != end; ++span) {
-    const int y = span->y + dy, column = (span->x + dx) >> 3;
-    uint8_t* p = &c.pixels[y * kScreenWidth + column * 8];
-    const uint64_t there = load8(p);
-    store8(p, (there & ~span->written) | span->last);
-    if ((((there ^ span->first) | span->varies) & span->written) != 0) {
-      const int row = c.rowOfPixel[y];
-      c.cellPixels[row][column] = kCellDrawnOver;
-      c.changedRows |= 1u << row;
-      c.dirty = true;
+    const int y = span->y + dy, x = span->x + dx;
+    const uint64_t written = masks[span->written];
+    const int at = y * kScreenWidth + x;
+    uint64_t there = 0;
+    if (x >= 0 && x <= kScreenWidth - 8) {
+      there = load8(&c.pixels[at]);
+      store8(&c.pixels[at], (there & ~written) | span->last);
+    } else {
+      // At the screen's edge only the written pixels (all on the screen) are touched.
+      for (int lane = 0; lane < 8; ++lane)
+        if (span->written & (1 << lane)) {
+          there |= byteAt(lane, c.pixels[at + lane]);
+          c.pixels[at + lane] = static_cast<uint8_t>(span->last >> (8 * lane));
+        }
     }
+    const uint64_t changed = ((there ^ span->first) | masks[span->varies]) & written;
+    if (changed == 0) continue;
+    if (changed & inFirstCell) drawnOver(c, y, x >> 3);
+    if (changed & ~inFirstCell) drawnOver(c, y, (x >> 3) + 1);
   }
+}
+
+// Draws the cells waiting for their text under the spans moved by (dx, dy).
+void drawPendingCellsUnder(ConsoleState& c, const RecordedDrawing& drawing, int dx, int dy) {
+  const int shift = dx & 7;
+  const unsigned inFirstCell = (1u << (8 - shift)) - 1;
+  for (const RecordedDrawing::Span& s : drawing.spans) {
+    const int y = s.y + dy, x = s.x + dx, row = c.rowOfPixel[y];
+    const int column = x >> 3;  // x may be -7..-1 at the left edge: column -1, no pixel written
+    if ((s.written & inFirstCell) && c.cellPixels[row][column] == kCellPending) drawPendingCell(row, column);
+    if ((s.written & ~inFirstCell) && c.cellPixels[row][column + 1] == kCellPending) drawPendingCell(row, column + 1);
+  }
+}
+
+// Whether any cell of text rows under pixel rows top..bottom, columns under left..right, waits.
+bool anyPendingCell(const ConsoleState& c, int left, int top, int right, int bottom) {
+  uint64_t columns[2];
+  const int first = left >> 3, last = right >> 3;
+  for (int half = 0; half < 2; ++half) {
+    const int from = std::max(first - 64 * half, 0), to = std::min(last - 64 * half, 63);
+    columns[half] = from > to ? 0 : (to == 63 ? ~0ull : (2ull << to) - 1) & ~((1ull << from) - 1);
+  }
+  for (int row = c.rowOfPixel[top]; row <= c.rowOfPixel[bottom]; ++row)
+    if ((c.pendingCells[row][0] & columns[0]) | (c.pendingCells[row][1] & columns[1])) return true;
+  return false;
 }
 
 }  // namespace
@@ -111,7 +171,7 @@ bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), cons
 
 bool replayDrawing(const RecordedDrawing& drawing, int dx, int dy) {
   ConsoleState& c = consoleState();
-  if ((dx & 7) != 0 || drawing.mode != c.mode) return false;
+  if (drawing.mode != c.mode) return false;
   const int left = drawing.left + dx, top = drawing.top + dy, right = drawing.right + dx,
             bottom = drawing.bottom + dy;
   // Wholly off the screen every call is cut away whole: there is nothing to draw.
@@ -119,10 +179,7 @@ bool replayDrawing(const RecordedDrawing& drawing, int dx, int dy) {
   if (left < 0 || top < 0 || right >= kScreenWidth || bottom >= c.height) return false;
   // The calls draw a cell waiting for its text before they draw over it; a straight line may
   // wait with it instead, which comes to the same pixels.
-  for (const RecordedDrawing::Span& s : drawing.spans) {
-    const int row = c.rowOfPixel[s.y + dy], column = (s.x + dx) >> 3;
-    if (c.cellPixels[row][column] == kCellPending) drawPendingCell(row, column);
-  }
+  if (anyPendingCell(c, left, top, right, bottom)) drawPendingCellsUnder(c, drawing, dx, dy);
   const RecordedDrawing::Span* spans = drawing.spans.data();
   uint32_t done = 0;
   for (const RecordedDrawing::Step& step : drawing.steps) {
