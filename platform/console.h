@@ -123,8 +123,8 @@ double defaultAspect();  // the aspect that makes circles round on this screen m
 
 // A drawing (a run of the graphics calls above) recorded once and replayed where the same calls
 // come again moved by (dx, dy) (the same calls: each coordinate moved by the same amount): what
-// the calls write is copied, and only the flood fills, which depend on what is there, are made
-// again. recordDrawing makes the calls on a scratch screen of its own, leaving the real one as
+// the calls write is copied, and so is what a flood fill filled where the pixels it meets let it
+// spread the same; otherwise the fill is made again. recordDrawing makes the calls on a scratch screen of its own, leaving the real one as
 // it is; false when it cannot keep them (they reach past the screen's edge, or write too much).
 // replayDrawing leaves the screen exactly as the moved calls would; where the moved drawing
 // reaches past the edge it draws nothing and returns false, and the caller makes the calls.
@@ -137,13 +137,24 @@ struct RecordedDrawing {
     uint64_t first = 0;    // the first value written to each pixel
     uint64_t last = 0;     // the value left in each pixel (0 where nothing is written)
   };
-  // The writes up to a flood fill (or to the end), then the fill.
+  // Pixels a flood fill spreads over while they still hold what was there before the drawing:
+  // while none of them is of its border or fill colour it spreads as it did when recorded.
+  struct FillCondition {
+    int16_t y = 0, x = 0;
+    uint8_t pixels = 0;  // bit i: pixel i
+    uint8_t border = 0, fill = 0;
+  };
+  // The writes up to a flood fill (or to the end), then the fill: the spans of what it filled
+  // when recorded, and the conditions for filling the same.
   struct Step {
-    uint32_t spansEnd = 0;  // spans[previous step's end .. spansEnd)
+    uint32_t spansEnd = 0;  // spans[previous step's fill spans' end .. spansEnd)
     bool fills = false;     // a floodFill(x, y, fillColour, borderColour) follows
     int x = 0, y = 0, fillColour = 0, borderColour = 0;
+    uint32_t fillSpansEnd = 0;   // spans[spansEnd .. fillSpansEnd)
+    uint32_t conditionsEnd = 0;  // conditions[previous step's end .. conditionsEnd)
   };
   std::vector<Span> spans;
+  std::vector<FillCondition> conditions;
   std::vector<Step> steps;
   ScreenMode mode = ScreenMode::Ega16;           // the mode it was recorded in
   int left = 0, top = 0, right = 0, bottom = 0;  // every pixel the calls reach

@@ -71,20 +71,29 @@ constexpr std::array<uint8_t, kMaxScreenHeight> rowsOfPixels(int cellHeight) {
 }
 
 // What recordDrawing notes while the calls run: every pixel write in order (each write, whether
-// or not it changes the pixel), the flood fills among them (noted, not made), and the rectangle
-// of every point the calls reach (lines and boxes by their corners, circles by their outlines
-// and centres, points, fills' seeds).
+// or not it changes the pixel), the flood fills among them with the pixels each filled, and the
+// rectangle of every point the calls reach or look at (lines and boxes by their corners, circles
+// by their outlines and centres, points, fills by what they fill and the pixels around it).
+// The recording screen's pixels before anything is drawn: no palette index.
+constexpr uint8_t kBlankPixel = 0xFF;
 struct DrawingLog {
   struct Write {
     uint32_t index = 0;  // y * kScreenWidth + x
     uint8_t value = 0;
   };
+  struct Filled {
+    uint32_t index = 0;
+    bool overBlank = false;  // the drawing had not written the pixel before
+  };
   struct Fill {
     size_t writesBefore = 0;  // the writes made before it
     int x = 0, y = 0, fillColour = 0, borderColour = 0;
+    uint8_t fill = 0, border = 0;  // the colours as drawn
+    size_t filledBegin = 0, filledEnd = 0;  // its pixels in `filled`
   };
   std::vector<Write> writes;
   std::vector<Fill> fills;
+  std::vector<Filled> filled;
   int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);  // nothing yet
   void reach(int x1, int y1, int x2, int y2) {
     left = std::min({left, x1, x2});

@@ -296,10 +296,9 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
   ConsoleState& c = consoleState();
   const uint8_t fill = paintColour(fillColour), border = paintColour(borderColour);
   if (c.recording) [[unlikely]] {
-    // A recorded drawing makes its fills again when replayed: here they are only noted.
     c.recording->reach(x, y, x, y);
-    c.recording->fills.push_back({c.recording->writes.size(), x, y, fillColour, borderColour});
-    return;
+    const size_t filled = c.recording->filled.size();
+    c.recording->fills.push_back({c.recording->writes.size(), x, y, fillColour, borderColour, fill, border, filled, filled});
   }
   auto openValue = [&](uint8_t v) { return v != border && v != fill; };
   // Text not drawn yet is drawn before its pixels are looked at: a cell is made ready as the
@@ -330,6 +329,13 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
     for (; right < kScreenWidth - 1; ++right) {
       if (((right + 1) & 7) == 0) prepareCell(right + 1, sy);
       if (!openValue(line[right + 1])) break;
+    }
+    if (c.recording) [[unlikely]] {
+      // The span, and the pixels around it that were looked at.
+      c.recording->reach(left - 1, sy - 1, right + 1, sy + 1);
+      for (int px = left; px <= right; ++px)
+        c.recording->filled.push_back({static_cast<uint32_t>(sy * kScreenWidth + px), line[px] == kBlankPixel});
+      c.recording->fills.back().filledEnd = c.recording->filled.size();
     }
     std::memset(line + left, fill, static_cast<size_t>(right - left + 1));
     const int row = c.rowOfPixel[sy];

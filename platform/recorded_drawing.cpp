@@ -1,12 +1,16 @@
-// Recorded drawings: a run of graphics calls made once on a scratch screen, noting every pixel
-// write and flood fill, kept as spans of what the writes between two fills leave. The calls
-// moved by (dx, dy) write the same pixels moved in the same order wherever all they reach stays
-// on the screen (only then do the primitives take the same paths): the
-// writes alone never look at what is there, so what they leave of a span is the same whatever
-// was under it, and whether a pixel changed follows from its first write. Fills do look, so they
-// are made again in their turn.
+// Recorded drawings: a run of graphics calls made once on a scratch screen whose pixels hold no
+// palette index, noting every pixel write and flood fill, kept as spans of what the writes
+// between two fills leave and of what each fill filled. The calls moved by (dx, dy) write the
+// same pixels moved in the same order wherever all they reach stays on the screen (only then do
+// the primitives take the same paths): the writes never look at what is there, so what they
+// leave of a span is the same whatever was under it, and whether a pixel changed follows from
+// its first write. A fill looks: it spreads over the same pixels as on the scratch screen as long
+// as the pixels it met there still unwritten (blank) are neither its border nor its fill colour,
+// for all the others it met are the drawing's own. Where that does not hold the fill is made
+// again, and so are the fills after it.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -25,10 +29,19 @@ uint64_t load8(const uint8_t* p) {
 void store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 uint64_t byteAt(int lane, uint8_t value) { return static_cast<uint64_t>(value) << (8 * lane); }
 
-// The scratch screen: its pixels are never read (fills are not made there).
+// The scratch screen, blank; recordDrawing leaves it blank again.
 ConsoleState& scratchScreen() {
-  static const std::unique_ptr<ConsoleState> scratch = std::make_unique<ConsoleState>();
+  static const std::unique_ptr<ConsoleState> scratch = [] {
+    auto s = std::make_unique<ConsoleState>();
+    std::memset(s->pixels, kBlankPixel, sizeof s->pixels);
+    return s;
+  }();
   return *scratch;
+}
+
+void blank(ConsoleState& scratch, uint32_t index) {
+  scratch.pixels[index] = kBlankPixel;
+  scratch.cellPixels[scratch.rowOfPixel[index / kScreenWidth]][(index % kScreenWidth) >> 3] = kCellShown;
 }
 
 // The spans of writes[begin, end), in pixel order.
@@ -54,6 +67,24 @@ void addSpans(std::vector<DrawingLog::Write>& writes, size_t begin, size_t end, 
     if (varies) span.varies = static_cast<uint8_t>(span.varies | 1u << lane);
     i = next;
   }
+}
+
+// The pixels a fill filled as spans, and its conditions.
+void addFill(const DrawingLog& log, const DrawingLog::Fill& fill, RecordedDrawing& out) {
+  static std::vector<DrawingLog::Write> writes;
+  writes.clear();
+  for (size_t i = fill.filledBegin; i < fill.filledEnd; ++i) {
+    const DrawingLog::Filled& f = log.filled[i];
+    writes.push_back({f.index, fill.fill});
+    if (!f.overBlank) continue;
+    const auto y = static_cast<int16_t>(f.index / kScreenWidth), x = static_cast<int16_t>(f.index % kScreenWidth & ~7u);
+    auto& conditions = out.conditions;
+    if (conditions.empty() || conditions.back().y != y || conditions.back().x != x ||
+        conditions.back().border != fill.border || conditions.back().fill != fill.fill)
+      conditions.push_back({y, x, 0, fill.border, fill.fill});
+    conditions.back().pixels = static_cast<uint8_t>(conditions.back().pixels | 1u << (f.index & 7));
+  }
+  addSpans(writes, 0, writes.size(), out);
 }
 
 // 0xFF in byte i where bit i is set.
@@ -135,6 +166,7 @@ bool anyPendingCell(const ConsoleState& c, int left, int top, int right, int bot
 
 bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), const void* context) {
   out.spans.clear();
+  out.conditions.clear();
   out.steps.clear();
   ConsoleState& real = consoleState();
   ConsoleState& scratch = scratchScreen();
@@ -144,6 +176,7 @@ bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), cons
   static DrawingLog log;
   log.writes.clear();
   log.fills.clear();
+  log.filled.clear();
   log.left = log.top = 1 << 30;
   log.right = log.bottom = -(1 << 30);
   scratch.recording = &log;
@@ -151,23 +184,48 @@ bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), cons
   draw(context);
   gActiveConsole = &real;
   scratch.recording = nullptr;
+  for (const DrawingLog::Write& w : log.writes) blank(scratch, w.index);
+  for (const DrawingLog::Filled& f : log.filled) blank(scratch, f.index);
   out.mode = real.mode;
   out.left = log.left;
   out.top = log.top;
   out.right = log.right;
   out.bottom = log.bottom;
-  if (log.writes.size() > kMostWrites) return false;
+  if (log.writes.size() + log.filled.size() > kMostWrites) return false;
   if (log.left < 0 || log.top < 0 || log.right >= kScreenWidth || log.bottom >= real.height) return false;
   size_t begin = 0;
   for (const DrawingLog::Fill& fill : log.fills) {
     addSpans(log.writes, begin, fill.writesBefore, out);
-    out.steps.push_back({static_cast<uint32_t>(out.spans.size()), true, fill.x, fill.y, fill.fillColour, fill.borderColour});
+    RecordedDrawing::Step step{static_cast<uint32_t>(out.spans.size()), true, fill.x, fill.y, fill.fillColour,
+                               fill.borderColour};
+    addFill(log, fill, out);
+    step.fillSpansEnd = static_cast<uint32_t>(out.spans.size());
+    step.conditionsEnd = static_cast<uint32_t>(out.conditions.size());
+    out.steps.push_back(step);
     begin = fill.writesBefore;
   }
   addSpans(log.writes, begin, log.writes.size(), out);
-  out.steps.push_back({static_cast<uint32_t>(out.spans.size())});
+  const auto end = static_cast<uint32_t>(out.spans.size());
+  out.steps.push_back({end, false, 0, 0, 0, 0, end, static_cast<uint32_t>(out.conditions.size())});
   return true;
 }
+
+namespace {
+
+// Whether a fill's pixels still blank when it was recorded are, moved, of neither of its colours.
+bool fillSpreadsAsRecorded(const ConsoleState& c, const RecordedDrawing::FillCondition* condition,
+                           const RecordedDrawing::FillCondition* end, int dx, int dy) {
+  for (; condition != end; ++condition) {
+    const int at = (condition->y + dy) * kScreenWidth + condition->x + dx;
+    for (unsigned bits = condition->pixels; bits != 0; bits &= bits - 1) {
+      const uint8_t v = c.pixels[at + std::countr_zero(bits)];
+      if (v == condition->border || v == condition->fill) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 bool replayDrawing(const RecordedDrawing& drawing, int dx, int dy) {
   ConsoleState& c = consoleState();
@@ -177,15 +235,22 @@ bool replayDrawing(const RecordedDrawing& drawing, int dx, int dy) {
   // Wholly off the screen every call is cut away whole: there is nothing to draw.
   if (right < 0 || bottom < 0 || left >= kScreenWidth || top >= c.height) return true;
   if (left < 0 || top < 0 || right >= kScreenWidth || bottom >= c.height) return false;
-  // The calls draw a cell waiting for its text before they draw over it; a straight line may
-  // wait with it instead, which comes to the same pixels.
+  // The calls draw a cell waiting for its text before they draw over it or look at it; a
+  // straight line may wait with it instead, which comes to the same pixels.
   if (anyPendingCell(c, left, top, right, bottom)) drawPendingCellsUnder(c, drawing, dx, dy);
   const RecordedDrawing::Span* spans = drawing.spans.data();
-  uint32_t done = 0;
+  const RecordedDrawing::FillCondition* conditions = drawing.conditions.data();
+  uint32_t done = 0, checked = 0;
+  bool asRecorded = true;  // every fill so far spread as it did when recorded
   for (const RecordedDrawing::Step& step : drawing.steps) {
     writeSpans(c, spans + done, spans + step.spansEnd, dx, dy);
-    done = step.spansEnd;
-    if (step.fills) floodFill(step.x + dx, step.y + dy, step.fillColour, step.borderColour);
+    if (step.fills) {
+      asRecorded = asRecorded && fillSpreadsAsRecorded(c, conditions + checked, conditions + step.conditionsEnd, dx, dy);
+      if (asRecorded) writeSpans(c, spans + step.spansEnd, spans + step.fillSpansEnd, dx, dy);
+      else floodFill(step.x + dx, step.y + dy, step.fillColour, step.borderColour);
+    }
+    done = step.fillSpansEnd;
+    checked = step.conditionsEnd;
   }
   return true;
 }
