@@ -95,6 +95,8 @@ struct DrawingLog {
   std::vector<Fill> fills;
   std::vector<Filled> filled;
   int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);  // nothing yet
+  // Out of line, so that the drawing code around it stays small.
+  [[gnu::noinline]] void write(int index, uint8_t value) { writes.push_back({static_cast<uint32_t>(index), value}); }
   void reach(int x1, int y1, int x2, int y2) {
     left = std::min({left, x1, x2});
     right = std::max({right, x1, x2});

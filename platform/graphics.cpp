@@ -17,7 +17,7 @@ static uint8_t paintColour(int colour) {
 // One pixel of a figure known to lie on the screen; true when it changed (the caller then marks
 // the screen dirty).
 static inline bool paintPixel(ConsoleState& c, int x, int y, uint8_t value) {
-  if (c.recording) [[unlikely]] c.recording->writes.push_back({static_cast<uint32_t>(y * kScreenWidth + x), value});
+  if (c.recording) [[unlikely]] c.recording->write(y * kScreenWidth + x, value);
   const int row = c.rowOfPixel[y];
   uint8_t& cell = c.cellPixels[row][x >> 3];
   if (cell == kCellPending) drawPendingCell(row, x >> 3);

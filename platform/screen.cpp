@@ -195,7 +195,7 @@ bool paintSpan(ConsoleState& c, int y, int left, int right, uint8_t colour) {
   uint8_t* p = &c.pixels[y * kScreenWidth + left];
   const int n = right - left + 1;
   if (c.recording) [[unlikely]]
-    for (int i = 0; i < n; ++i) c.recording->writes.push_back({static_cast<uint32_t>(y * kScreenWidth + left + i), colour});
+    for (int i = 0; i < n; ++i) c.recording->write(y * kScreenWidth + left + i, colour);
   if (n == 8) {
     // A whole cell's width at once.
     uint64_t shown;
