@@ -59,11 +59,19 @@ struct Reader {
 // turned in true proportions and brought back to pixels.
 void rotate(double& dx, double& dy) {
   if (app.pen.angle == 0) return;
+  // The cosine and sine of the turn, worked out again only when it changes (a figure turned to
+  // a course makes all its moves at one turn).
+  static double turnedBy = 0, cosine = 1, sine = 0;
+  if (app.pen.angle != turnedBy) {
+    turnedBy = app.pen.angle;
+    const double a = turnedBy / 57.29577951308232;
+    cosine = std::cos(a);
+    sine = std::sin(a);
+  }
   const double tall = 1.0 / defaultAspect();  // pixel height in pixel widths
-  const double a = app.pen.angle / 57.29577951308232;
   const double px = dx, py = dy * tall;
-  dx = px * std::cos(a) + py * std::sin(a);
-  dy = (-px * std::sin(a) + py * std::cos(a)) / tall;
+  dx = px * cosine + py * sine;
+  dy = (-px * sine + py * cosine) / tall;
 }
 
 void moveTo(double x, double y, bool blank, bool back) {

@@ -24,7 +24,7 @@ struct FigureKey {
 size_t setOf(const FigureKey& k) {
   const uint64_t v = static_cast<uint64_t>(static_cast<uint8_t>(k.code)) << 40 ^
                      static_cast<uint64_t>(static_cast<uint32_t>(k.colour)) << 8;
-  return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 56);
+  return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 57);
 }
 
 // What the figures of every station depend on alike.
@@ -48,7 +48,7 @@ struct KeptFigure {
   RecordedDrawing drawing;
 };
 
-constexpr size_t kSets = 256, kWays = 4;
+constexpr size_t kSets = 128, kWays = 4;
 
 struct FigureTable {
   FigureContext context;
