@@ -1,8 +1,9 @@
 // The kept figures: a small set-associative table of recorded drawings, one per symbol code and
-// colour, since a figure drawn elsewhere is the same drawing moved (figureMovesWithPlace). What every figure depends on alike (the screen mode,
-// the map's range and vertical scale, the tint) empties the table when it changes. A figure that
-// cannot be recorded where it stands (partly off the screen) is tried again a few plots later;
-// one that cannot be replayed where it stands is drawn as always.
+// colour, since a figure drawn elsewhere is the same drawing moved (figureMovesWithPlace). What
+// every figure depends on alike (the screen mode, the map's range and vertical scale, the tint)
+// empties the table when it changes. A figure that cannot be recorded where it stands (partly off
+// the screen) is tried again a few plots later; one that cannot be replayed where it stands is
+// drawn as always. Only figures started with the pen unturned are kept.
 #include "map/figure_cache.h"
 
 #include <array>

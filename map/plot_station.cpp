@@ -103,10 +103,11 @@ void drawCallLabel(int x, int y, char symbol, float age, bool marked, const Reco
   if (symbol == ' ') return;
   if (app.lastKey == "J" && age > 2) return;
   if (!(marked || app.lastKey != "*")) return;
-  std::string call = trimRight(col(record, 1, 9));
+  std::string_view call = col(record, 1, 9);
+  call = call.substr(0, trimmedLength(call));
   const int room = static_cast<int>(std::nearbyint((616.0 - x) / 8));
   if (room <= 0) return;
-  if (static_cast<int>(call.size()) > room) call.resize(static_cast<size_t>(room));
+  if (static_cast<int>(call.size()) > room) call = call.substr(0, static_cast<size_t>(room));
   const int row = static_cast<int>(std::nearbyint(y / (14.0 * vs)));
   const int column = static_cast<int>(std::nearbyint(x / 8.0 + 3));
   if (call.empty() || row < 1 || row > kTextRows || column > kTextColumns) return;

@@ -298,7 +298,8 @@ void floodFill(int x, int y, int fillColour, int borderColour) {
   if (c.recording) [[unlikely]] {
     c.recording->reach(x, y, x, y);
     const size_t filled = c.recording->filled.size();
-    c.recording->fills.push_back({c.recording->writes.size(), x, y, fillColour, borderColour, fill, border, filled, filled});
+    c.recording->fills.push_back(
+        {c.recording->writes.size(), x, y, fillColour, borderColour, fill, border, filled, filled});
   }
   auto openValue = [&](uint8_t v) { return v != border && v != fill; };
   // Text not drawn yet is drawn before its pixels are looked at: a cell is made ready as the

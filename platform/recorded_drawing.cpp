@@ -58,7 +58,8 @@ void addSpans(std::vector<DrawingLog::Write>& writes, size_t begin, size_t end, 
     for (; next < end && writes[next].index == index; ++next) varies |= writes[next].value != first;
     const auto y = static_cast<int16_t>(index / kScreenWidth);
     const auto x = static_cast<int16_t>(index % kScreenWidth & ~7u);
-    if (out.spans.size() == firstSpan || out.spans.back().y != y || out.spans.back().x != x) out.spans.push_back({y, x});
+    if (out.spans.size() == firstSpan || out.spans.back().y != y || out.spans.back().x != x)
+      out.spans.push_back({y, x});
     RecordedDrawing::Span& span = out.spans.back();
     const int lane = static_cast<int>(index & 7);
     span.written = static_cast<uint8_t>(span.written | 1u << lane);
@@ -77,7 +78,8 @@ void addFill(const DrawingLog& log, const DrawingLog::Fill& fill, RecordedDrawin
     const DrawingLog::Filled& f = log.filled[i];
     writes.push_back({f.index, fill.fill});
     if (!f.overBlank) continue;
-    const auto y = static_cast<int16_t>(f.index / kScreenWidth), x = static_cast<int16_t>(f.index % kScreenWidth & ~7u);
+    const auto y = static_cast<int16_t>(f.index / kScreenWidth);
+    const auto x = static_cast<int16_t>(f.index % kScreenWidth & ~7u);
     auto& conditions = out.conditions;
     if (conditions.empty() || conditions.back().y != y || conditions.back().x != x ||
         conditions.back().border != fill.border || conditions.back().fill != fill.fill)
@@ -145,7 +147,8 @@ void drawPendingCellsUnder(ConsoleState& c, const RecordedDrawing& drawing, int 
     const int y = s.y + dy, x = s.x + dx, row = c.rowOfPixel[y];
     const int column = x >> 3;  // x may be -7..-1 at the left edge: column -1, no pixel written
     if ((s.written & inFirstCell) && c.cellPixels[row][column] == kCellPending) drawPendingCell(row, column);
-    if ((s.written & ~inFirstCell) && c.cellPixels[row][column + 1] == kCellPending) drawPendingCell(row, column + 1);
+    if ((s.written & ~inFirstCell) && c.cellPixels[row][column + 1] == kCellPending)
+      drawPendingCell(row, column + 1);
   }
 }
 
@@ -245,7 +248,8 @@ bool replayDrawing(const RecordedDrawing& drawing, int dx, int dy) {
   for (const RecordedDrawing::Step& step : drawing.steps) {
     writeSpans(c, spans + done, spans + step.spansEnd, dx, dy);
     if (step.fills) {
-      asRecorded = asRecorded && fillSpreadsAsRecorded(c, conditions + checked, conditions + step.conditionsEnd, dx, dy);
+      asRecorded =
+          asRecorded && fillSpreadsAsRecorded(c, conditions + checked, conditions + step.conditionsEnd, dx, dy);
       if (asRecorded) writeSpans(c, spans + step.spansEnd, spans + step.fillSpansEnd, dx, dy);
       else floodFill(step.x + dx, step.y + dy, step.fillColour, step.borderColour);
     }
