@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/app_state.h"
@@ -22,33 +23,22 @@ void fillLists() {
   }
 }
 
-void BM_FindLatest(benchmark::State& state) {
+// Look-ups through `find` (findLatest or findPosit) of 64 stations in turn, present or absent.
+template <int (*find)(std::string_view)>
+void BM_Find(benchmark::State& state) {
   fillLists();
   const bool absent = state.range(0) == 1;
   std::vector<std::string> keys;
   for (int n = 0; n < 64; ++n) keys.push_back(stationKey(absent ? 1000 + n : (n * 37) % 78));
   size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(findLatest(keys[next]));
+    benchmark::DoNotOptimize(find(keys[next]));
     next = (next + 1) % keys.size();
   }
   state.SetLabel(absent ? "absent" : "present");
 }
-BENCHMARK(BM_FindLatest)->Arg(0)->Arg(1);
-
-void BM_FindPosit(benchmark::State& state) {
-  fillLists();
-  const bool absent = state.range(0) == 1;
-  std::vector<std::string> keys;
-  for (int n = 0; n < 64; ++n) keys.push_back(stationKey(absent ? 1000 + n : (n * 37) % 78));
-  size_t next = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(findPosit(keys[next]));
-    next = (next + 1) % keys.size();
-  }
-  state.SetLabel(absent ? "absent" : "present");
-}
-BENCHMARK(BM_FindPosit)->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_Find, findLatest)->Name("BM_FindLatest")->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_Find, findPosit)->Name("BM_FindPosit")->Arg(0)->Arg(1);
 
 // A new station on a full LATEST and on a full P-list, each dropping its oldest entry.
 void BM_AddToFullLists(benchmark::State& state) {
