@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -166,6 +167,14 @@ struct ConsoleState {
 constexpr double kMaxQueuedToneSeconds = 60;
 // A frequency nobody hears: the tone is a silence of its length.
 inline bool toneIsSilent(int hertz) { return hertz <= 0 || hertz >= kSilentHertz; }
+
+// Eight bytes of the grid or the pixels read or written at once (any alignment).
+inline uint64_t load8(const void* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void store8(void* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
 // The one record, defined in platform.cpp; reached through consoleState().
 extern ConsoleState gConsole;

@@ -21,12 +21,6 @@ namespace {
 // A drawing that writes more pixels than this is not kept.
 constexpr size_t kMostWrites = 16384;
 
-uint64_t load8(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-void store8(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 uint64_t byteAt(int lane, uint8_t value) { return static_cast<uint64_t>(value) << (8 * lane); }
 
 // The scratch screen, blank; recordDrawing leaves it blank again.

@@ -406,12 +406,6 @@ inline uint64_t nonZeroBytes(uint64_t x) {
 // The 0x80 marks of eight bytes as eight bits, the first byte lowest.
 inline unsigned byteMarks(uint64_t marks) { return static_cast<unsigned>(((marks >> 7) * 0x0102040810204080ull) >> 56); }
 
-uint64_t load8(const void* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-void store8(void* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
 // The position of the first CR or LF in text[0..n), or n.
 size_t lineEndOrEnd(const char* text, size_t n) {
