@@ -192,9 +192,10 @@ void runTncFor(double seconds) {
   }
 }
 
-ScriptResult runCommand(const std::string& command) {
+// What a shell command writes on standard output, and its exit status (-1 when it did not exit).
+static ScriptResult commandOutput(const std::string& shellCommand) {
   ScriptResult result{"", -1};
-  FILE* pipe = popen(("{ " + command + "; } 2>&1").c_str(), "r");
+  FILE* pipe = popen(shellCommand.c_str(), "r");
   if (!pipe) return result;
   char buffer[4096];
   size_t n;
@@ -203,6 +204,8 @@ ScriptResult runCommand(const std::string& command) {
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
+
+ScriptResult runCommand(const std::string& command) { return commandOutput("{ " + command + "; } 2>&1"); }
 
 std::string makeTempDir() {
   std::string pattern = (fs::temp_directory_path() / "vexa-test-XXXXXX").string();
@@ -234,14 +237,7 @@ ScriptResult runScript(const std::string& dir, const std::string& script,
   }
   const std::string command = std::string(VEXA_BINARY) + " --headless --dir '" + dir +
                               "' --script '" + scriptPath + "' " + extraOptions + " 2>/dev/null";
-  ScriptResult result{"", -1};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const ScriptResult result = commandOutput(command);
   fs::remove(scriptPath);
   return result;
 }
