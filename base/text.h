@@ -130,6 +130,20 @@ inline bool allDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The whole number held by a field of nothing but digits (1 to 9 of them), or -1 for any other
+// field: the fixed number fields of records ("045", the "12" of "12.34"), read at once. The
+// lenient reader (leadingNumber) gives such a field the very same value.
+inline int digitsValue(std::string_view field) {
+  if (field.empty() || field.size() > 9) return -1;
+  int value = 0;
+  for (char ch : field) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(ch)) - '0';
+    if (digit > 9) return -1;
+    value = value * 10 + static_cast<int>(digit);
+  }
+  return value;
+}
+
 inline bool startsWith(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "base/app_state.h"
@@ -30,25 +29,57 @@
 
 namespace {
 
-// The course line of the last replayed plot, erased by the next one.
-
 int toPixel(double v) {
   if (!(v == v)) return -32768;
   return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0, 32767.0)));
 }
 
-// A fixed field read as a number; "%" (unknown) and other non-numbers read 0.
+// A fixed field read as a number; "%" (unknown) and other non-numbers read 0. Digits alone (the
+// usual "045") are read at once.
 float fieldValue(std::string_view field) {
+  const int digits = digitsValue(field);
+  if (digits >= 0) return static_cast<float>(digits);
   if (field.find('%') != std::string_view::npos) return 0;
   return static_cast<float>(leadingNumber(field));
 }
 
-// The receive stamp (columns 11-16) as an 8-character stamp without type or zone mark.
-float receiveAge(const Record80& record) {
-  char stamp[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  const std::string_view digits = recordStamp(record).substr(0, 6);
-  std::memcpy(stamp + 1, digits.data(), digits.size());
-  return reportAgeHours(std::string_view(stamp, digits.size() + 2));
+// Hours since the record was received (columns 11-16).
+float receiveAge(const Record80& record) { return receiveAgeHours(recordStamp(record)); }
+
+// reportAge, the receive age already read.
+float reportAgeOf(const Record80& record, float receivedAge) {
+  if (!allDigits(plistReportStamp(record))) return receivedAge;
+  return reportAgeHours(plistTypeStamp(record));
+}
+
+// stationColour, the report type, symbol and receive age already read.
+int colourOf(const Record80& record, char type, char symbol, float receivedAge, bool replay, int variant) {
+  int colour = 12;
+  if (type == '@' || type == '!' || type == 'z') colour = 15;
+  if (type == '*') colour = 13;
+  if (type == '[' || type == '/') colour = 7;
+  if (type == '_') colour = 6;
+  if (variant == 1 && app.dxClusterMode) colour = 12;
+  if (variant == 2) colour = 1;
+  if (symbol == '_') colour = 9;
+  if (upperCaseEquals(col(record, 45, 48), "WIDE") || upperCaseEquals(col(record, 53, 56), "WIDE")) colour = 10;
+  if (symbol == '_') colour = checkWeatherAlarm(record.view(), colour);
+  if (receivedAge > 2 && app.fadeEnabled) colour = 8;
+  if (type == '+') colour = 14;
+  if (replay) colour = 11;
+  return colour;
+}
+
+// A record's report type, symbol and position, as parsePosition reads them.
+struct Place {
+  char type = ' ', symbol = ' ';
+  float lat = 0, lon = 0;
+};
+
+Place placeOf(const Record80& record) {
+  Place at;
+  parsePosition(record, at.type, at.lat, at.lon, at.symbol);
+  return at;
 }
 
 }  // namespace
@@ -69,28 +100,10 @@ CourseSpeed readCourseSpeed(const Record80& record) {
   return cs;
 }
 
-float reportAge(const Record80& record) {
-  if (!allDigits(plistReportStamp(record))) return receiveAge(record);
-  return reportAgeHours(plistTypeStamp(record));
-}
+float reportAge(const Record80& record) { return reportAgeOf(record, receiveAge(record)); }
 
 int stationColour(const Record80& record, bool replay, int variant) {
-  const char type = plistReportType(record);
-  const char symbol = plistSymbol(record);
-  int colour = 12;
-  if (type == '@' || type == '!' || type == 'z') colour = 15;
-  if (type == '*') colour = 13;
-  if (type == '[' || type == '/') colour = 7;
-  if (type == '_') colour = 6;
-  if (variant == 1 && app.dxClusterMode) colour = 12;
-  if (variant == 2) colour = 1;
-  if (symbol == '_') colour = 9;
-  if (upperCaseEquals(col(record, 45, 48), "WIDE") || upperCaseEquals(col(record, 53, 56), "WIDE")) colour = 10;
-  if (symbol == '_') colour = checkWeatherAlarm(record.view(), colour);
-  if (receiveAge(record) > 2 && app.fadeEnabled) colour = 8;
-  if (type == '+') colour = 14;
-  if (replay) colour = 11;
-  return colour;
+  return colourOf(record, plistReportType(record), plistSymbol(record), receiveAge(record), replay, variant);
 }
 
 void drawCallLabel(int x, int y, char symbol, float age, bool marked, const Record80& record) {
@@ -114,20 +127,17 @@ void drawCallLabel(int x, int y, char symbol, float age, bool marked, const Reco
   printAt(row, column, call.substr(0, static_cast<size_t>(kTextColumns - column + 1)));
 }
 
-void plotStation(const Record80& record, bool replay, bool marked, char filterCode, int colourIndex,
-                 int variant) {
-  (void)colourIndex;  // the power-height-gain and DF drawings choose their colours with it
-  if (replay && app.replayLine.drawn) {
-    drawLine(app.replayLine.x1, app.replayLine.y1, app.replayLine.x2, app.replayLine.y2, 0);
-    app.replayLine.drawn = false;
-  }
-  char type = ' ', symbol = ' ';
-  float lat = 0, lon = 0;
-  parsePosition(record, type, lat, lon, symbol);
-  if (type == '-') symbol = ' ';  // a killed object keeps its place but shows no figure
+namespace {
+
+// plotStation after the replayed course line is erased, the record's place already read; every
+// field is read once.
+void plotAt(const Record80& record, const Place& at, bool replay, bool marked, char filterCode, int variant) {
+  const float lat = at.lat, lon = at.lon;
+  const char symbol = at.type == '-' ? ' ' : at.symbol;  // a killed object keeps its place but shows no figure
   if (lat == 0 && lon == 0) return;  // no position yet (a new entry's old record)
   const CourseSpeed cs = readCourseSpeed(record);
-  int colour = stationColour(record, replay, variant);
+  const float receivedAge = receiveAge(record);
+  int colour = colourOf(record, at.type, at.symbol, receivedAge, replay, variant);
   const bool shown = filterCode == 0 || marked || symbol == filterCode || app.lastKey == "*" ||
                      (filterCode == 'L' && colour != 8);
   if (!shown) return;
@@ -135,7 +145,7 @@ void plotStation(const Record80& record, bool replay, bool marked, char filterCo
   double x = lonToX(lon), y = latToY(lat);
   const int stationShade = colour;  // the colour of its range circle (an area's digits replace colour)
   float courseOrY2 = cs.course, speedOrX2 = cs.speed;
-  const float age = reportAge(record);
+  const float age = reportAgeOf(record, receivedAge);
   if (cs.course != 0 && cs.speed != 0 && symbol != '_') {
     if (symbol == 'l') {
       const int t = static_cast<int>(cs.course / 100), c = static_cast<int>(cs.speed / 100);
@@ -174,6 +184,18 @@ void plotStation(const Record80& record, bool replay, bool marked, char filterCo
   plotDfDrawings(record, lat, lon, symbol == 'l' ? stationShade : colour);
 }
 
+}  // namespace
+
+void plotStation(const Record80& record, bool replay, bool marked, char filterCode, int colourIndex,
+                 int variant) {
+  (void)colourIndex;  // the power-height-gain and DF drawings choose their colours with it
+  if (replay && app.replayLine.drawn) {
+    drawLine(app.replayLine.x1, app.replayLine.y1, app.replayLine.x2, app.replayLine.y2, 0);
+    app.replayLine.drawn = false;
+  }
+  plotAt(record, placeOf(record), replay, marked, filterCode, variant);
+}
+
 void plotOldPosition(int index, const Record80& oldRecord) {
   if (app.currentScreen != "MAP" || index < 0 || index >= kListSlots) return;
   plotStation(oldRecord, false, app.specialMark[static_cast<size_t>(index)] != 0,
@@ -182,15 +204,13 @@ void plotOldPosition(int index, const Record80& oldRecord) {
 
 void plotPositionChange(int index) {
   if (app.currentScreen != "MAP" || index < 0 || index > app.plistCount) return;
+  // Plotted as plotStation plots it (no replayed line to erase), the place read once for both.
   const Record80& entry = app.plist[static_cast<size_t>(index)];
-  plotStation(entry, false, app.specialMark[static_cast<size_t>(index)] != 0, displayRestriction(),
-              0, 1);
+  const Place at = placeOf(entry);
+  plotAt(entry, at, false, app.specialMark[static_cast<size_t>(index)] != 0, displayRestriction(), 1);
   if (index != app.trackedIndex) return;
-  char type = ' ', symbol = ' ';
-  float lat = 0, lon = 0;
-  parsePosition(entry, type, lat, lon, symbol);
-  if (lat == 0 && lon == 0) return;
-  if (!autoTrack(true, lat, lon)) return;
+  if (at.lat == 0 && at.lon == 0) return;
+  if (!autoTrack(true, at.lat, at.lon)) return;
   // The redraw may hook at the cursor; the packet being stored keeps its current entries.
   const int savedPosit = app.plistIndex, savedLatest = app.latestIndex;
   selectMap();

@@ -10,22 +10,41 @@
 #include <cstring>
 
 #include "base/app_state.h"
+#include "base/records.h"
 #include "base/screen_frame.h"
 #include "base/text.h"
 #include "platform/console.h"
 
+// A whole number of degrees ("35", "106") as leadingNumber reads it; digits alone at once.
+static double degreesField(std::string_view field) {
+  const int degrees = digitsValue(field);
+  return degrees >= 0 ? degrees : leadingNumber(field);
+}
+
+// Minutes "MM.mm" as leadingNumber reads them: the usual form, the whole number MMmm over 100,
+// at once (the very division the lenient reader makes for it); any other form through it.
+static double minutesField(std::string_view field) {
+  if (field.size() == 5 && field[2] == '.') {
+    const int whole = digitsValue(field.substr(0, 2)), hundredths = digitsValue(field.substr(3, 2));
+    if (whole >= 0 && hundredths >= 0) return (whole * 100 + hundredths) / 100.0;
+  }
+  return leadingNumber(field);
+}
+
 void parsePosition(const Record80& record, char& reportType, float& lat, float& lon, char& symbol) {
-  reportType = colChar(record, 18);
-  symbol = colChar(record, 44);
-  const double latDeg = leadingNumber(col(record, 26, 27));
-  const double latMin = leadingNumber(col(record, 28, 32));
-  const double lonDeg = leadingNumber(col(record, 35, 37));
-  const double lonMin = leadingNumber(col(record, 38, 42));
-  const char ns = upperChar(colChar(record, 33));
+  reportType = plistReportType(record);
+  symbol = plistSymbol(record);
+  // DDMM.mmN and DDDMM.mmW: the degrees, then five characters of minutes, then the hemisphere.
+  const std::string_view latText = plistLatitudeText(record), lonText = plistLongitudeText(record);
+  const double latDeg = degreesField(latText.substr(0, 2));
+  const double latMin = minutesField(latText.substr(2, 5));
+  const double lonDeg = degreesField(lonText.substr(0, 3));
+  const double lonMin = minutesField(lonText.substr(3, 5));
+  const char ns = upperChar(plistLatitudeHemisphere(record));
   if (ns == 'N') lat = static_cast<float>(latDeg + latMin / 60);
   if (ns == 'S') lat = static_cast<float>(-latDeg - latMin / 60);
   double west = lonDeg + lonMin / 60;
-  if (upperChar(colChar(record, 43)) == 'E') west = -west;
+  if (upperChar(plistLongitudeHemisphere(record)) == 'E') west = -west;
   lon = static_cast<float>(west);
 }
 

@@ -89,19 +89,28 @@ bool decodeGridReport(MonitorLine& m) {
 // once, as the same whole number the lenient reader gives; anything else through that reader.
 static double stampField(std::string_view digits, int pos) {
   const std::string_view field = midText(digits, pos, 2);
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (field.size() == 2 && digit(field[0]) && digit(field[1]))
-    return (field[0] - '0') * 10 + (field[1] - '0');
-  return leadingNumber(field);
+  const int value = digitsValue(field);
+  return value >= 0 ? value : leadingNumber(field);
 }
 
-// Hours since the start of the month of a DDHHMM text.
+// Hours since the start of the month of a DDHHMM text. Six digits (almost always) are read at
+// once, the same three whole numbers in the same sum.
 static double stampHours(std::string_view digits) {
+  const int whole = digits.size() == 6 ? digitsValue(digits) : -1;
+  if (whole >= 0) return whole / 10000 * 24.0 + whole / 100 % 100 + whole % 100 / 60.0;
   return stampField(digits, 1) * 24 + stampField(digits, 3) + stampField(digits, 5) / 60;
 }
 
+// Hours from `then` (hours into the month) to stampDigits, at most 48: 744 more across a month
+// end; a stamp up to 0.1 hours ahead of the clock counts as that much old.
+static float hoursSince(double then) {
+  double age = stampHours(app.stampDigits) - then;
+  if (age < -0.1) age += 744;
+  else if (age < 0) age = std::fabs(age);
+  return static_cast<float>(std::min(age, 48.0));
+}
+
 float reportAgeHours(std::string_view stamp) {
-  const double now = stampHours(app.stampDigits);
   double then = stampHours(midText(stamp, 2, 6));
   const char type = charAt(stamp, 1), zone = charAt(stamp, 8);
   const bool zulu = type == 'Z' || zone == 'z';
@@ -112,8 +121,7 @@ float reportAgeHours(std::string_view stamp) {
   } else if (zulu) {
     then += app.timeZoneHours;
   }
-  double age = now - then;
-  if (age < -0.1) age += 744;
-  else if (age < 0) age = std::fabs(age);
-  return static_cast<float>(std::min(age, 48.0));
+  return hoursSince(then);
 }
+
+float receiveAgeHours(std::string_view stampDigits) { return hoursSince(stampHours(stampDigits)); }

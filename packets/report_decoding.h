@@ -20,3 +20,6 @@ bool decodePlainReport(MonitorLine& m);
 // Age in hours (0..48) of an 8-character stamp (type character, DDHHMM, zone mark) against
 // stampDigits, with the time-zone correction between local and zulu stamps; a month wrap adds 744.
 float reportAgeHours(std::string_view stamp);
+// The same for a receive stamp (DDHHMM on the station's own clock, so never corrected): what
+// reportAgeHours gives for the stamp with a blank type and zone mark.
+float receiveAgeHours(std::string_view stampDigits);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/text.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -34,6 +37,34 @@ TEST(UpperCaseEquals, ComparesLettersBlindToCase) {
   EXPECT_FALSE(upperCaseEquals("WID", "WIDE"));
   EXPECT_FALSE(upperCaseEquals("WIDE ", "WIDE"));
   EXPECT_FALSE(upperCaseEquals("wade", "WIDE"));
+}
+
+// The fixed number fields read at once must give what the lenient reader gives them (or a course
+// or a position would move when the fast path is taken); anything but digits alone is left to it.
+TEST(DigitsValue, DigitsReadAsTheLenientReaderReadsThemAndNothingElse) {
+  std::vector<std::string> fields;
+  for (int width = 1; width <= 4; ++width)
+    for (int value = 0; value < 10000; ++value) {
+      const std::string digits = std::to_string(value);
+      if (static_cast<int>(digits.size()) <= width) fields.push_back(std::string(width - digits.size(), '0') + digits);
+    }
+  std::mt19937 random(44);
+  for (int n = 0; n < 5000; ++n) {
+    std::string field;
+    for (int i = 0, width = 5 + static_cast<int>(random() % 5); i < width; ++i)
+      field += static_cast<char>('0' + random() % 10);
+    fields.push_back(field);
+  }
+  fields.push_back("999999999");
+  for (const std::string& field : fields) {
+    SCOPED_TRACE(field);
+    ASSERT_EQ(digitsValue(field), leadingNumber(field));
+  }
+  for (const char* other : {"", " 45", "4 5", "45 ", "-45", "+4", "4.5", "45.", "%%%", "0x1", "4/5", "\xb5",
+                            "1234567890", "12345678901234"}) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(digitsValue(other), -1);
+  }
 }
 
 }  // namespace

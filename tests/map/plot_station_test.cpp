@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/app_state.h"
 #include "base/records.h"
+#include "base/text.h"
 #include "map/map_draw.h"
 #include "map/map_list.h"
 #include "map/plot_station.h"
@@ -256,6 +259,27 @@ TEST_F(PlotStationTest, CourseAndSpeedFields) {
     EXPECT_EQ(cs.course, c.course) << c.fromType;
     EXPECT_EQ(cs.speed, c.speed) << c.fromType;
     EXPECT_EQ(cs.commentColumn, c.comment) << c.fromType;
+  }
+}
+
+// Course and speed digits are read at once; every field must read as the lenient reader reads it
+// ("%" anywhere: unknown, 0), or a course line would turn by a degree.
+TEST_F(PlotStationTest, CourseAndSpeedReadAsTheLenientReaderReadsThem) {
+  std::vector<std::string> fields;
+  for (int value = 0; value < 1000; ++value) fields.push_back(zeroPadded(value, 3));
+  for (const char* odd : {" 45", "45 ", "4 5", "-45", "+45", "4.5", ".5 ", "%45", "4%5", "   ", "1e2", "0x1",
+                          "abc", "09.", "-.5"})
+    fields.push_back(odd);
+  const auto leniently = [](std::string_view field) {
+    return field.find('%') != std::string_view::npos ? 0.0f : static_cast<float>(leadingNumber(field));
+  };
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string& course = fields[i];
+    const std::string& speed = fields[(i * 7 + 3) % fields.size()];
+    SCOPED_TRACE(course + "/" + speed);
+    const CourseSpeed cs = readCourseSpeed(station("K1ABC", "@151200/3500.00N/10600.00W>" + course + "/" + speed));
+    ASSERT_EQ(cs.course, leniently(course));
+    ASSERT_EQ(cs.speed, leniently(speed));
   }
 }
 

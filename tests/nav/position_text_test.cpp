@@ -2,7 +2,10 @@
 // manual entry dialog with its leading-zero check.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/app_state.h"
 #include "nav/position_text.h"
@@ -46,6 +49,53 @@ TEST(ParsePosition, LatitudeWithoutHemisphereKeepsTheCallersValue) {
   parsePosition(recordWith("3512.34X/10643.21Q"), type, lat, lon, symbol);
   EXPECT_EQ(lat, 12.5f);
   EXPECT_NEAR(lon, 106.72017f, 1e-4);  // any letter but E is west
+}
+
+// The position of a record as the lenient reader reads each of its fields.
+void leniently(const Record80& r, float& lat, float& lon) {
+  const double latDeg = leadingNumber(col(r, 26, 27)), latMin = leadingNumber(col(r, 28, 32));
+  const double lonDeg = leadingNumber(col(r, 35, 37)), lonMin = leadingNumber(col(r, 38, 42));
+  const char ns = upperChar(colChar(r, 33));
+  if (ns == 'N') lat = static_cast<float>(latDeg + latMin / 60);
+  if (ns == 'S') lat = static_cast<float>(-latDeg - latMin / 60);
+  const double west = lonDeg + lonMin / 60;
+  lon = static_cast<float>(upperChar(colChar(r, 43)) == 'E' ? -west : west);
+}
+
+// The usual digits are read at once; every position, usual or not, must land on the very float
+// the lenient reading of its fields gives (a station a rounding step off is a pixel off).
+TEST(ParsePosition, EveryFieldReadsAsTheLenientReaderReadsIt) {
+  std::vector<std::string> positions;
+  for (int minutes = 0; minutes < 6000; ++minutes) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d%02d.%02dN/%03d%02d.%02dW", minutes % 90, minutes / 100,
+                  minutes % 100, minutes % 180, minutes / 100, minutes % 100);
+    positions.push_back(text);
+  }
+  std::mt19937 random(33);
+  const std::string odd = "0123456789 .-+%*Nn";
+  for (int n = 0; n < 20000; ++n) {
+    std::string text = positions[random() % positions.size()];
+    for (int k = 1 + static_cast<int>(random() % 2); k > 0; --k) text[random() % text.size()] = odd[random() % odd.size()];
+    positions.push_back(text);
+  }
+  for (const char* hemispheres : {"NW", "SE", "sw", "ne", "XQ"})
+    for (size_t i = 0; i < 6000; i += 7) {
+      std::string text = positions[i];
+      text[7] = hemispheres[0];
+      text[17] = hemispheres[1];
+      positions.push_back(text);
+    }
+  for (const std::string& position : positions) {
+    SCOPED_TRACE(position);
+    const Record80 r = recordWith(position);
+    char type = 0, symbol = 0;
+    float lat = -999, lon = -999, expectedLat = -999, expectedLon = -999;
+    parsePosition(r, type, lat, lon, symbol);
+    leniently(r, expectedLat, expectedLon);
+    ASSERT_EQ(lat, expectedLat);
+    ASSERT_EQ(lon, expectedLon);
+  }
 }
 
 TEST(FormatPosition, DegreesToText) {

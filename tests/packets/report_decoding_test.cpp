@@ -3,12 +3,17 @@
 // killed objects and failed checks store nothing; SSID symbols and report ages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/app_state.h"
 #include "base/station_lists.h"
 #include "packets/monitor_dispatcher.h"
 #include "packets/report_decoding.h"
+#include "platform/console.h"
 #include "support/test_support.h"
 
 namespace {
@@ -228,6 +233,38 @@ TEST_F(ReportTest, ReportAgeHoursOfStampsWithBlanksOrStars) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stamp);
     EXPECT_NEAR(reportAgeHours(c.stamp), c.age, 1e-3);
+  }
+}
+
+// Six-digit stamps are read at once: every stamp of a month, on several clocks, must give the age
+// the lenient reading of its three fields gives, and a receive stamp the age of the same digits
+// with a blank type and zone mark.
+TEST_F(ReportTest, ReportAgeOfEveryStampReadsItsFieldsLeniently) {
+  const auto hours = [](std::string_view digits) {
+    return leadingNumber(digits.substr(0, 2)) * 24 + leadingNumber(digits.substr(2, 2)) +
+           leadingNumber(digits.substr(4, 2)) / 60;
+  };
+  app.clockIsUtc = false;
+  app.timeZoneHours = 0;
+  for (const char* now : {"151200", "010007", "312359"}) {
+    app.stampDigits = now;
+    for (int day = 1; day <= 31; ++day)
+      for (int minute = 0; minute < 24 * 60; minute += 7) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%02d%02d%02d", day, minute / 60, minute % 60);
+        SCOPED_TRACE(std::string(now) + " " + digits);
+        double age = hours(now) - hours(digits);
+        if (age < -0.1) age += 744;
+        else if (age < 0) age = std::fabs(age);
+        const float expected = static_cast<float>(std::min(age, 48.0));
+        ASSERT_EQ(reportAgeHours(std::string("@") + digits + "/"), expected);
+        ASSERT_EQ(receiveAgeHours(digits), expected);
+      }
+  }
+  app.stampDigits = "151200";
+  for (const char* digits : {"15 100", "1512 0", "******", "1511", ""}) {
+    SCOPED_TRACE(digits);
+    EXPECT_EQ(receiveAgeHours(digits), reportAgeHours(std::string(" ") + digits + std::string(6 - std::strlen(digits), ' ') + " "));
   }
 }
 
