@@ -145,7 +145,9 @@ void plotAt(const Record80& record, const Place& at, bool replay, bool marked, c
   double x = lonToX(lon), y = latToY(lat);
   const int stationShade = colour;  // the colour of its range circle (an area's digits replace colour)
   float courseOrY2 = cs.course, speedOrX2 = cs.speed;
-  const float age = reportAgeOf(record, receivedAge);
+  // The report age counts only for dead reckoning and for the J key's label rule.
+  const bool reckoned = cs.course != 0 && cs.speed != 0 && symbol != '_' && symbol != 'l' && app.drEnabled;
+  const float age = reckoned || app.lastKey == "J" ? reportAgeOf(record, receivedAge) : 0;
   if (cs.course != 0 && cs.speed != 0 && symbol != '_') {
     if (symbol == 'l') {
       const int t = static_cast<int>(cs.course / 100), c = static_cast<int>(cs.speed / 100);
@@ -153,7 +155,7 @@ void plotAt(const Record80& record, const Place& at, bool replay, bool marked, c
       colour = 10 * c + t;
       courseOrY2 = latToY(lat + a * a / 6000);
       speedOrX2 = lonToX(t == 6 ? lon - b * b / 6000 : lon + b * b / 6000);
-    } else if (app.drEnabled) {
+    } else if (reckoned) {
       const float distance = std::min(cs.speed * age, 4 * app.mapView.range);
       const float angle = (90 - cs.course) / 57.3f;
       const float dLat = std::sin(angle) * distance / 60;

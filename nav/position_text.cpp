@@ -23,7 +23,7 @@ static double degreesField(std::string_view field) {
 
 // Minutes "MM.mm" as leadingNumber reads them: the usual form, the whole number MMmm over 100,
 // at once (the very division the lenient reader makes for it); any other form through it.
-static double minutesField(std::string_view field) {
+static inline double minutesField(std::string_view field) {
   if (field.size() == 5 && field[2] == '.') {
     const int whole = digitsValue(field.substr(0, 2)), hundredths = digitsValue(field.substr(3, 2));
     if (whole >= 0 && hundredths >= 0) return (whole * 100 + hundredths) / 100.0;

@@ -96,8 +96,11 @@ static double stampField(std::string_view digits, int pos) {
 // Hours since the start of the month of a DDHHMM text. Six digits (almost always) are read at
 // once, the same three whole numbers in the same sum.
 static double stampHours(std::string_view digits) {
-  const int whole = digits.size() == 6 ? digitsValue(digits) : -1;
-  if (whole >= 0) return whole / 10000 * 24.0 + whole / 100 % 100 + whole % 100 / 60.0;
+  if (digits.size() == 6) {
+    const int day = digitsValue(digits.substr(0, 2)), hour = digitsValue(digits.substr(2, 2)),
+              minute = digitsValue(digits.substr(4, 2));
+    if (day >= 0 && hour >= 0 && minute >= 0) return day * 24.0 + hour + minute / 60.0;
+  }
   return stampField(digits, 1) * 24 + stampField(digits, 3) + stampField(digits, 5) / 60;
 }
 
