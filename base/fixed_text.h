@@ -38,7 +38,8 @@ std::string_view col(const FixedText<N>& r, int from, int to) {
   from = std::max(from, 1);
   to = std::min(to, N);
   if (to < from) return {};
-  return r.view().substr(from - 1, to - from + 1);
+  // Inside the record by now: made directly (no range check left to throw), so it inlines.
+  return std::string_view(r.chars.data() + (from - 1), static_cast<size_t>(to - from + 1));
 }
 
 // One column (1-based); a space outside the record.
