@@ -384,26 +384,56 @@ const CircleOutline& circleOutline(int radius, double aspect, double startAngle,
 
 }  // namespace
 
+// The outline's pixels around (x, y), all on the screen, each painted as paintPixel paints it.
+static void paintOutline(ConsoleState& c, const CircleOutline& o, int x, int y, uint8_t value) {
+  uint32_t rows = 0;  // bit r: a pixel of text row r + 1 changed
+  for (const auto& [dx, dy] : o.pixels) {
+    const int px = x + dx, py = y + dy;
+    const int row = c.rowOfPixel[py];
+    uint8_t& cell = c.cellPixels[row][px >> 3];
+    if (cell == kCellPending) drawPendingCell(row, px >> 3);
+    uint8_t& pixel = c.pixels[py * kScreenWidth + px];
+    if (pixel == value) continue;
+    pixel = value;
+    cell = kCellDrawnOver;
+    rows |= 1u << row;
+  }
+  if (rows == 0) return;
+  c.changedRows |= rows;
+  c.dirty = true;
+}
+
 void drawCircle(int x, int y, int radius, int colour, double startAngle, double endAngle,
                 double aspect) {
   if (aspect < 0) aspect = defaultAspect();
   const CircleOutline& o = circleOutline(radius, aspect, startAngle, endAngle);
   ConsoleState& c = consoleState();
   if (c.recording) [[unlikely]] c.recording->reach(x + o.left, y + o.top, x + o.right, y + o.bottom);
+  auto besideScreen = [&](int left, int top, int right, int bottom) {
+    return right < 0 || left >= kScreenWidth || bottom < 0 || top >= c.height;
+  };
   if (x + o.left >= 0 && x + o.right < kScreenWidth && y + o.top >= 0 && y + o.bottom < c.height) {
     // On the screen the outline is its pixels.
-    const uint8_t value = paintColour(colour);
-    bool changed = false;
-    for (const auto& [dx, dy] : o.pixels) changed |= paintPixel(c, x + dx, y + dy, value);
-    if (changed) c.dirty = true;
-  } else {
-    // At the edge the lines are cut to the screen as every line is.
+    if (c.recording) [[unlikely]] {
+      const uint8_t value = paintColour(colour);
+      bool changed = false;
+      for (const auto& [dx, dy] : o.pixels) changed |= paintPixel(c, x + dx, y + dy, value);
+      if (changed) c.dirty = true;
+    } else {
+      paintOutline(c, o, x, y, paintColour(colour));
+    }
+  } else if (!besideScreen(x + o.left, y + o.top, x + o.right, y + o.bottom)) {
+    // At the edge the lines are cut to the screen as every line is; a line wholly beside the
+    // screen draws nothing.
     const auto& points = o.points;
     setPoint(x + points[0].first, y + points[0].second, colour);
-    for (size_t i = 1; i < points.size(); ++i)
-      if (points[i] != points[i - 1])
-        drawLine(x + points[i - 1].first, y + points[i - 1].second, x + points[i].first,
-                 y + points[i].second, colour);
+    for (size_t i = 1; i < points.size(); ++i) {
+      const int x1 = x + points[i - 1].first, y1 = y + points[i - 1].second;
+      const int x2 = x + points[i].first, y2 = y + points[i].second;
+      if ((x1 != x2 || y1 != y2) &&
+          !besideScreen(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)))
+        drawLine(x1, y1, x2, y2, colour);
+    }
   }
   // A negative angle also draws the radius to that end of the arc.
   const bool fullCircle = startAngle == 0 && endAngle == 0;
