@@ -97,6 +97,9 @@ struct LineCell {
   uint32_t rows = 0;     // bit r: a pixel of text row r + 1 changed
   void enter(int x, int y) {
     row = c.rowOfPixel[y];
+    enterColumn(x);
+  }
+  void enterColumn(int x) {  // the next cell in the same text row
     state = &c.cellPixels[row][x >> 3];
     if (*state == kCellPending) drawPendingCell(row, x >> 3);
   }
@@ -109,13 +112,14 @@ struct LineCell {
 };
 
 // The rest of a solid line whose point reached is on the screen, stepping a pixel in x at every
-// point (|dx| >= |dy|), until it ends or leaves the screen (it does not come back).
+// point (|dx| >= |dy|), until it ends or leaves the screen (it does not come back). The steps' signs
+// are fixed so that the loop keeps everything in registers.
+template <int kSx, int kSy>
 static void solidLineAlongX(ConsoleState& c, const LineWalk& w, uint8_t value, LineCell& cell) {
-  const int height = c.height, dx = w.dx, dy = w.dy, sx = w.sx, sy = w.sy;
-  const int stride = sy * kScreenWidth;
-  const int cellStart = sx > 0 ? 0 : 7;  // x & 7 where the line enters the next cell in x
+  constexpr int kCellStart = kSx > 0 ? 0 : 7;  // x & 7 where the line enters the next cell in x
+  const int height = c.height, dx = w.dx, dy = w.dy;
   int x = w.x, y = w.y, err = w.err;
-  int left = sx > 0 ? std::min(w.x2, kScreenWidth - 1) - x : x - std::max(w.x2, 0);
+  int left = kSx > 0 ? std::min(w.x2, kScreenWidth - 1) - x : x - std::max(w.x2, 0);
   uint8_t* p = &c.pixels[y * kScreenWidth + x];
   for (;;) {
     if (*p != value) {
@@ -125,30 +129,33 @@ static void solidLineAlongX(ConsoleState& c, const LineWalk& w, uint8_t value, L
     if (left-- == 0) return;
     const int e2 = 2 * err;
     err += dy;
-    x += sx;
-    p += sx;
-    bool newCell = (x & 7) == cellStart;
+    x += kSx;
+    p += kSx;
     if (e2 <= dx) {
       err += dx;
-      y += sy;
-      p += stride;
-      if (y < 0 || y >= height) return;
-      newCell |= c.rowOfPixel[y] != cell.row;
+      y += kSy;
+      p += kSy * kScreenWidth;
+      if (kSy > 0 ? y >= height : y < 0) return;
+      if (c.rowOfPixel[y] != cell.row) {
+        cell.leave();
+        cell.enter(x, y);
+        continue;
+      }
     }
-    if (newCell) {
+    if ((x & 7) == kCellStart) {
       cell.leave();
-      cell.enter(x, y);
+      cell.enterColumn(x);
     }
   }
 }
 
 // The same stepping a pixel in y at every point (|dy| > |dx|).
+template <int kSx, int kSy>
 static void solidLineAlongY(ConsoleState& c, const LineWalk& w, uint8_t value, LineCell& cell) {
-  const int height = c.height, dx = w.dx, dy = w.dy, sx = w.sx, sy = w.sy;
-  const int stride = sy * kScreenWidth;
-  const int cellStart = sx > 0 ? 0 : 7;
+  constexpr int kCellStart = kSx > 0 ? 0 : 7;
+  const int height = c.height, dx = w.dx, dy = w.dy;
   int x = w.x, y = w.y, err = w.err;
-  int left = sy > 0 ? std::min(w.y2, height - 1) - y : y - std::max(w.y2, 0);
+  int left = kSy > 0 ? std::min(w.y2, height - 1) - y : y - std::max(w.y2, 0);
   uint8_t* p = &c.pixels[y * kScreenWidth + x];
   for (;;) {
     if (*p != value) {
@@ -158,17 +165,20 @@ static void solidLineAlongY(ConsoleState& c, const LineWalk& w, uint8_t value, L
     if (left-- == 0) return;
     const int e2 = 2 * err;
     err += dx;
-    y += sy;
-    p += stride;
-    bool newCell = c.rowOfPixel[y] != cell.row;
+    y += kSy;
+    p += kSy * kScreenWidth;
     if (e2 >= dy) {
       err += dy;
-      x += sx;
-      p += sx;
-      if (x < 0 || x >= kScreenWidth) return;
-      newCell |= (x & 7) == cellStart;
+      x += kSx;
+      p += kSx;
+      if (kSx > 0 ? x >= kScreenWidth : x < 0) return;
+      if ((x & 7) == kCellStart) {
+        cell.leave();
+        cell.enter(x, y);
+        continue;
+      }
     }
-    if (newCell) {
+    if (c.rowOfPixel[y] != cell.row) {
       cell.leave();
       cell.enter(x, y);
     }
@@ -185,8 +195,11 @@ static void solidLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t v
   }
   LineCell cell{c};
   cell.enter(w.x, w.y);
-  if (w.dx >= -w.dy) solidLineAlongX(c, w, value, cell);
-  else solidLineAlongY(c, w, value, cell);
+  using Walk = void (*)(ConsoleState&, const LineWalk&, uint8_t, LineCell&);
+  static constexpr Walk kWalks[2][2][2] = {
+      {{solidLineAlongY<-1, -1>, solidLineAlongY<-1, 1>}, {solidLineAlongY<1, -1>, solidLineAlongY<1, 1>}},
+      {{solidLineAlongX<-1, -1>, solidLineAlongX<-1, 1>}, {solidLineAlongX<1, -1>, solidLineAlongX<1, 1>}}};
+  kWalks[w.dx >= -w.dy][w.sx > 0][w.sy > 0](c, w, value, cell);
   cell.leave();
   if (cell.rows == 0) return;
   c.changedRows |= cell.rows;
