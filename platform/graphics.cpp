@@ -119,14 +119,14 @@ static void solidLineAlongX(ConsoleState& c, const LineWalk& w, uint8_t value, L
   constexpr int kCellStart = kSx > 0 ? 0 : 7;  // x & 7 where the line enters the next cell in x
   const int height = c.height, dx = w.dx, dy = w.dy;
   int x = w.x, y = w.y, err = w.err;
-  int left = kSx > 0 ? std::min(w.x2, kScreenWidth - 1) - x : x - std::max(w.x2, 0);
+  int remaining = kSx > 0 ? std::min(w.x2, kScreenWidth - 1) - x : x - std::max(w.x2, 0);  // steps
   uint8_t* p = &c.pixels[y * kScreenWidth + x];
   for (;;) {
     if (*p != value) {
       *p = value;
       cell.changed = true;
     }
-    if (left-- == 0) return;
+    if (remaining-- == 0) return;
     const int e2 = 2 * err;
     err += dy;
     x += kSx;
@@ -134,8 +134,8 @@ static void solidLineAlongX(ConsoleState& c, const LineWalk& w, uint8_t value, L
     if (e2 <= dx) {
       err += dx;
       y += kSy;
-      p += kSy * kScreenWidth;
       if (kSy > 0 ? y >= height : y < 0) return;
+      p += kSy * kScreenWidth;
       if (c.rowOfPixel[y] != cell.row) {
         cell.leave();
         cell.enter(x, y);
@@ -155,14 +155,14 @@ static void solidLineAlongY(ConsoleState& c, const LineWalk& w, uint8_t value, L
   constexpr int kCellStart = kSx > 0 ? 0 : 7;
   const int height = c.height, dx = w.dx, dy = w.dy;
   int x = w.x, y = w.y, err = w.err;
-  int left = kSy > 0 ? std::min(w.y2, height - 1) - y : y - std::max(w.y2, 0);
+  int remaining = kSy > 0 ? std::min(w.y2, height - 1) - y : y - std::max(w.y2, 0);
   uint8_t* p = &c.pixels[y * kScreenWidth + x];
   for (;;) {
     if (*p != value) {
       *p = value;
       cell.changed = true;
     }
-    if (left-- == 0) return;
+    if (remaining-- == 0) return;
     const int e2 = 2 * err;
     err += dx;
     y += kSy;
@@ -170,8 +170,8 @@ static void solidLineAlongY(ConsoleState& c, const LineWalk& w, uint8_t value, L
     if (e2 >= dy) {
       err += dy;
       x += kSx;
-      p += kSx;
       if (kSx > 0 ? x >= kScreenWidth : x < 0) return;
+      p += kSx;
       if ((x & 7) == kCellStart) {
         cell.leave();
         cell.enter(x, y);
@@ -426,7 +426,7 @@ void drawCircle(int x, int y, int radius, int colour, double startAngle, double 
     return right < 0 || left >= kScreenWidth || bottom < 0 || top >= c.height;
   };
   if (x + o.left >= 0 && x + o.right < kScreenWidth && y + o.top >= 0 && y + o.bottom < c.height) {
-    // On the screen the outline is its pixels.
+    // On the screen the outline is its pixels (a recording notes each write, in their order).
     if (c.recording) [[unlikely]] {
       const uint8_t value = paintColour(colour);
       bool changed = false;
