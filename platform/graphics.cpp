@@ -42,49 +42,184 @@ int getPoint(int x, int y) {
   return c.pixels[y * kScreenWidth + x];
 }
 
-// Bresenham from (x1, y1) to (x2, y2), each point handed to plot(x, y, step). Far outside the
-// screen a line is only walked until it can no longer come back.
-template <typename Plot>
-static void walkLine(int x1, int y1, int x2, int y2, Plot plot) {
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  for (int step = 0;; ++step) {
-    plot(x1, y1, step);
-    if (x1 == x2 && y1 == y2) break;
+// Bresenham from (x1, y1) to (x2, y2), one point at a time.
+struct LineWalk {
+  int x, y;    // the point reached
+  int x2, y2;  // the last point
+  int dx, dy;  // |x2 - x1| and -|y2 - y1|
+  int sx, sy;  // the step in x and in y, 1 or -1
+  int err;
+  LineWalk(int x1, int y1, int toX, int toY)
+      : x(x1), y(y1), x2(toX), y2(toY), dx(std::abs(toX - x1)), dy(-std::abs(toY - y1)),
+        sx(x1 < toX ? 1 : -1), sy(y1 < toY ? 1 : -1), err(dx + dy) {}
+  bool done() const { return x == x2 && y == y2; }
+  // Along the longer of the two axes every step moves one pixel (the fast lines below rely on it).
+  void step() {
     const int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
-      x1 += sx;
+      x += sx;
     }
     if (e2 <= dx) {
       err += dx;
-      y1 += sy;
+      y += sy;
     }
-    if ((x1 < -4096 && sx < 0) || (x1 > 4096 && sx > 0) || (y1 < -4096 && sy < 0) ||
-        (y1 > 4096 && sy > 0))
+  }
+};
+
+// Each point of the line handed to plot(x, y, step). Far outside the screen a line is only walked
+// until it can no longer come back.
+template <typename Plot>
+static void walkLine(int x1, int y1, int x2, int y2, Plot plot) {
+  LineWalk w(x1, y1, x2, y2);
+  for (int step = 0;; ++step) {
+    plot(w.x, w.y, step);
+    if (w.done()) break;
+    w.step();
+    if ((w.x < -4096 && w.sx < 0) || (w.x > 4096 && w.sx > 0) || (w.y < -4096 && w.sy < 0) ||
+        (w.y > 4096 && w.sy > 0))
       break;
   }
 }
 
+static bool onScreen(const ConsoleState& c, int x, int y) {
+  return x >= 0 && y >= 0 && x < kScreenWidth && y < c.height;
+}
+
+// The cell a solid line is drawing in. A line that steps one pixel at a time never comes back to a
+// cell it has left, so a pending cell is drawn as the line enters it, and the cell is marked drawn
+// over as the line leaves it when one of its pixels changed: what paintPixel does pixel by pixel.
+struct LineCell {
+  ConsoleState& c;
+  int row = 0;
+  uint8_t* state = nullptr;
+  bool changed = false;  // a pixel of this cell changed
+  uint32_t rows = 0;     // bit r: a pixel of text row r + 1 changed
+  void enter(int x, int y) {
+    row = c.rowOfPixel[y];
+    enterColumn(x);
+  }
+  void enterColumn(int x) {  // the next cell in the same text row
+    state = &c.cellPixels[row][x >> 3];
+    if (*state == kCellPending) drawPendingCell(row, x >> 3);
+  }
+  void leave() {
+    if (!changed) return;
+    *state = kCellDrawnOver;
+    rows |= 1u << row;
+    changed = false;
+  }
+};
+
+// The rest of a solid line whose point reached is on the screen, stepping a pixel in x at every
+// point (|dx| >= |dy|), until it ends or leaves the screen (it does not come back). The steps' signs
+// are fixed so that the loop keeps everything in registers.
+template <int kSx, int kSy>
+static void solidLineAlongX(ConsoleState& c, const LineWalk& w, uint8_t value, LineCell& cell) {
+  constexpr int kCellStart = kSx > 0 ? 0 : 7;  // x & 7 where the line enters the next cell in x
+  const int height = c.height, dx = w.dx, dy = w.dy;
+  int x = w.x, y = w.y, err = w.err;
+  int remaining = kSx > 0 ? std::min(w.x2, kScreenWidth - 1) - x : x - std::max(w.x2, 0);  // steps
+  uint8_t* p = &c.pixels[y * kScreenWidth + x];
+  for (;;) {
+    if (*p != value) {
+      *p = value;
+      cell.changed = true;
+    }
+    if (remaining-- == 0) return;
+    const int e2 = 2 * err;
+    err += dy;
+    x += kSx;
+    p += kSx;
+    if (e2 <= dx) {
+      err += dx;
+      y += kSy;
+      if (kSy > 0 ? y >= height : y < 0) return;
+      p += kSy * kScreenWidth;
+      if (c.rowOfPixel[y] != cell.row) {
+        cell.leave();
+        cell.enter(x, y);
+        continue;
+      }
+    }
+    if ((x & 7) == kCellStart) {
+      cell.leave();
+      cell.enterColumn(x);
+    }
+  }
+}
+
+// The same stepping a pixel in y at every point (|dy| > |dx|).
+template <int kSx, int kSy>
+static void solidLineAlongY(ConsoleState& c, const LineWalk& w, uint8_t value, LineCell& cell) {
+  constexpr int kCellStart = kSx > 0 ? 0 : 7;
+  const int height = c.height, dx = w.dx, dy = w.dy;
+  int x = w.x, y = w.y, err = w.err;
+  int remaining = kSy > 0 ? std::min(w.y2, height - 1) - y : y - std::max(w.y2, 0);
+  uint8_t* p = &c.pixels[y * kScreenWidth + x];
+  for (;;) {
+    if (*p != value) {
+      *p = value;
+      cell.changed = true;
+    }
+    if (remaining-- == 0) return;
+    const int e2 = 2 * err;
+    err += dx;
+    y += kSy;
+    p += kSy * kScreenWidth;
+    if (e2 >= dy) {
+      err += dy;
+      x += kSx;
+      if (kSx > 0 ? x >= kScreenWidth : x < 0) return;
+      p += kSx;
+      if ((x & 7) == kCellStart) {
+        cell.leave();
+        cell.enter(x, y);
+        continue;
+      }
+    }
+    if (c.rowOfPixel[y] != cell.row) {
+      cell.leave();
+      cell.enter(x, y);
+    }
+  }
+}
+
+// A solid line's points on the screen, each painted as paintPixel paints it. They are one stretch
+// of the walk (the line moves one way in x and in y): the points before it are passed over.
+static void solidLine(ConsoleState& c, int x1, int y1, int x2, int y2, uint8_t value) {
+  LineWalk w(x1, y1, x2, y2);
+  while (!onScreen(c, w.x, w.y)) {
+    if (w.done()) return;
+    w.step();
+  }
+  LineCell cell{c};
+  cell.enter(w.x, w.y);
+  using Walk = void (*)(ConsoleState&, const LineWalk&, uint8_t, LineCell&);
+  static constexpr Walk kWalks[2][2][2] = {
+      {{solidLineAlongY<-1, -1>, solidLineAlongY<-1, 1>}, {solidLineAlongY<1, -1>, solidLineAlongY<1, 1>}},
+      {{solidLineAlongX<-1, -1>, solidLineAlongX<-1, 1>}, {solidLineAlongX<1, -1>, solidLineAlongX<1, 1>}}};
+  kWalks[w.dx >= -w.dy][w.sx > 0][w.sy > 0](c, w, value, cell);
+  cell.leave();
+  if (cell.rows == 0) return;
+  c.changedRows |= cell.rows;
+  c.dirty = true;
+}
+
 // The style mask's bit 15 is the first pixel and the pattern repeats every 16 pixels; points off
-// the screen are skipped.
+// the screen are skipped. A styled line, or one drawn while a drawing is recorded (every write
+// noted), goes pixel by pixel.
 static void plainLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   ConsoleState& c = consoleState();
   const uint8_t value = paintColour(colour);
-  const int height = c.height;
-  bool changed = false;
-  const bool onScreen = std::min(x1, x2) >= 0 && std::max(x1, x2) < kScreenWidth &&
-                        std::min(y1, y2) >= 0 && std::max(y1, y2) < height;
-  if (onScreen && style == 0xFFFF) {
-    // The common line of a map: every point on the screen.
-    walkLine(x1, y1, x2, y2, [&](int x, int y, int) { changed |= paintPixel(c, x, y, value); });
-  } else {
-    walkLine(x1, y1, x2, y2, [&](int x, int y, int step) {
-      if ((style & (0x8000 >> (step & 15))) && x >= 0 && y >= 0 && x < kScreenWidth && y < height)
-        changed |= paintPixel(c, x, y, value);
-    });
+  if (style == 0xFFFF && !c.recording) {
+    solidLine(c, x1, y1, x2, y2, value);
+    return;
   }
+  bool changed = false;
+  walkLine(x1, y1, x2, y2, [&](int x, int y, int step) {
+    if ((style & (0x8000 >> (step & 15))) && onScreen(c, x, y)) changed |= paintPixel(c, x, y, value);
+  });
   if (changed) c.dirty = true;
 }
 
@@ -262,26 +397,56 @@ const CircleOutline& circleOutline(int radius, double aspect, double startAngle,
 
 }  // namespace
 
+// The outline's pixels around (x, y), all on the screen, each painted as paintPixel paints it.
+static void paintOutline(ConsoleState& c, const CircleOutline& o, int x, int y, uint8_t value) {
+  uint32_t rows = 0;  // bit r: a pixel of text row r + 1 changed
+  for (const auto& [dx, dy] : o.pixels) {
+    const int px = x + dx, py = y + dy;
+    const int row = c.rowOfPixel[py];
+    uint8_t& cell = c.cellPixels[row][px >> 3];
+    if (cell == kCellPending) drawPendingCell(row, px >> 3);
+    uint8_t& pixel = c.pixels[py * kScreenWidth + px];
+    if (pixel == value) continue;
+    pixel = value;
+    cell = kCellDrawnOver;
+    rows |= 1u << row;
+  }
+  if (rows == 0) return;
+  c.changedRows |= rows;
+  c.dirty = true;
+}
+
 void drawCircle(int x, int y, int radius, int colour, double startAngle, double endAngle,
                 double aspect) {
   if (aspect < 0) aspect = defaultAspect();
   const CircleOutline& o = circleOutline(radius, aspect, startAngle, endAngle);
   ConsoleState& c = consoleState();
   if (c.recording) [[unlikely]] c.recording->reach(x + o.left, y + o.top, x + o.right, y + o.bottom);
+  auto besideScreen = [&](int left, int top, int right, int bottom) {
+    return right < 0 || left >= kScreenWidth || bottom < 0 || top >= c.height;
+  };
   if (x + o.left >= 0 && x + o.right < kScreenWidth && y + o.top >= 0 && y + o.bottom < c.height) {
-    // On the screen the outline is its pixels.
-    const uint8_t value = paintColour(colour);
-    bool changed = false;
-    for (const auto& [dx, dy] : o.pixels) changed |= paintPixel(c, x + dx, y + dy, value);
-    if (changed) c.dirty = true;
-  } else {
-    // At the edge the lines are cut to the screen as every line is.
+    // On the screen the outline is its pixels (a recording notes each write, in their order).
+    if (c.recording) [[unlikely]] {
+      const uint8_t value = paintColour(colour);
+      bool changed = false;
+      for (const auto& [dx, dy] : o.pixels) changed |= paintPixel(c, x + dx, y + dy, value);
+      if (changed) c.dirty = true;
+    } else {
+      paintOutline(c, o, x, y, paintColour(colour));
+    }
+  } else if (!besideScreen(x + o.left, y + o.top, x + o.right, y + o.bottom)) {
+    // At the edge the lines are cut to the screen as every line is; a line wholly beside the
+    // screen draws nothing.
     const auto& points = o.points;
     setPoint(x + points[0].first, y + points[0].second, colour);
-    for (size_t i = 1; i < points.size(); ++i)
-      if (points[i] != points[i - 1])
-        drawLine(x + points[i - 1].first, y + points[i - 1].second, x + points[i].first,
-                 y + points[i].second, colour);
+    for (size_t i = 1; i < points.size(); ++i) {
+      const int x1 = x + points[i - 1].first, y1 = y + points[i - 1].second;
+      const int x2 = x + points[i].first, y2 = y + points[i].second;
+      if ((x1 != x2 || y1 != y2) &&
+          !besideScreen(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)))
+        drawLine(x1, y1, x2, y2, colour);
+    }
   }
   // A negative angle also draws the radius to that end of the arc.
   const bool fullCircle = startAngle == 0 && endAngle == 0;
