@@ -557,6 +557,86 @@ void boxTextRow(int row, int colour) {
   }
 }
 
+namespace {
+
+// Not zero when a byte of x is below 14 (CR is 13, LF 10): eight characters that may hold a line end.
+inline uint64_t belowCrMarks(uint64_t x) { return (x - kEachByte * ('\r' + 1)) & ~x & (kEachByte * 0x80); }
+
+// The cells of a whole row r (0-based) printed with 80 characters in the current colours, eight at
+// a time: a cell that shows exactly its character already (shown, or boxed when keptStates holds
+// kCellBoxed) stays and shows it in the row's box, drawn now over those that showed none; every
+// other cell becomes pending. Gives the bits of the pending cells and whether a box pixel changed.
+bool printRowCells(ConsoleState& c, int r, const char* cells, uint64_t keptStates, uint64_t pending[2]) {
+  char* const chars = c.rowText[r].data();
+  uint8_t* const fgs = c.cellForeground[r].data();
+  uint8_t* const bgs = c.cellBackground[r].data();
+  uint8_t* const states = c.cellPixels[r];
+  const uint64_t foreground = kEachByte * static_cast<uint8_t>(c.foreground);
+  const uint64_t background = kEachByte * static_cast<uint8_t>(c.background);
+  if (~c.pendingCells[r][0] == 0 && (~c.pendingCells[r][1] & 0xFFFF) == 0) {
+    // The whole row printed again before it was shown: only the grid changes.
+    std::memcpy(chars, cells, kTextColumns);
+    std::memset(fgs, static_cast<uint8_t>(c.foreground), kTextColumns);
+    std::memset(bgs, static_cast<uint8_t>(c.background), kTextColumns);
+    pending[0] = ~0ull;
+    pending[1] = 0xFFFF;
+    return false;
+  }
+  bool boxDrawn = false;
+  uint8_t marks[kTextColumns / 8];  // per eight cells: the cells that become pending, bit 0 the first
+#pragma GCC unroll 10
+  for (int at = 0; at < kTextColumns; at += 8) {
+    const uint64_t wanted = load8(cells + at), states8 = load8(states + at);
+    if (states8 == kEachByte * kCellPending) {
+      // Printed again before they were shown: only the grid changes.
+      store8(chars + at, wanted);
+      store8(fgs + at, foreground);
+      store8(bgs + at, background);
+      marks[at / 8] = 0xFF;
+      continue;
+    }
+    // A byte of `differs` marks a cell whose character, colours or pixels are not exactly these.
+    const uint64_t differs = nonZeroBytes((load8(chars + at) ^ wanted) | (load8(fgs + at) ^ foreground) |
+                                          (load8(bgs + at) ^ background)) |
+                             (nonZeroBytes(states8) & nonZeroBytes(states8 ^ keptStates));
+    store8(chars + at, wanted);
+    store8(fgs + at, foreground);
+    store8(bgs + at, background);
+    store8(states + at, kEachByte * kCellBoxed ^ ((differs >> 7) * (kCellBoxed ^ kCellPending)));
+    marks[at / 8] = static_cast<uint8_t>(byteMarks(differs));
+    const uint64_t unboxed = ~(differs | nonZeroBytes(states8)) & (kEachByte * 0x80);
+    for (unsigned bits = byteMarks(unboxed); bits != 0; bits &= bits - 1)
+      boxDrawn |= paintRowBoxInCell(c, r, at + std::countr_zero(bits));
+  }
+  pending[0] = load8(marks);
+  pending[1] = static_cast<uint64_t>(marks[8]) | static_cast<uint64_t>(marks[9]) << 8;
+  return boxDrawn;
+}
+
+// Prints a whole row r (0-based) of 80 characters with no line end in it, and the box around it
+// in a colour as shown: what printCells over the row and then boxTextRow would leave.
+void printRowAndBox(ConsoleState& c, int r, const char* cells, uint8_t boxColour) {
+  const uint64_t keptStates = c.rowBoxColour[r] == boxColour ? kEachByte * kCellBoxed : 0;
+  c.rowBoxColour[r] = boxColour;
+  uint64_t pending[2];
+  if (printRowCells(c, r, cells, keptStates, pending)) rowChanged(c, r);
+  // Every cell of the row was printed: no line drawn before lies over any of them any more.
+  for (uint32_t lines = c.rowDeferred[r]; lines != 0; lines &= lines - 1) {
+    DeferredLine& d = c.deferred[std::countr_zero(lines)];
+    d.cells[r][0] = d.cells[r][1] = 0;
+    d.rows &= ~(1u << r);
+  }
+  c.rowDeferred[r] = 0;
+  // The cells pending before are pending still; the box waits for all of them.
+  if (((pending[0] & ~c.pendingCells[r][0]) | (pending[1] & ~c.pendingCells[r][1])) != 0) c.dirty = true;
+  c.pendingCells[r][0] = c.rowBoxCells[r][0] = pending[0];
+  c.pendingCells[r][1] = c.rowBoxCells[r][1] = pending[1];
+  if ((pending[0] | pending[1]) != 0) c.pendingRows |= 1u << r;
+  c.rowBoxStamp[r] = ++c.stamp;
+}
+
+}  // namespace
+
 void printBoxedRow(int row, std::string_view text, int colour) {
   ConsoleState& c = consoleState();
   moveTextCursor(row, 1);
@@ -567,19 +647,18 @@ void printBoxedRow(int row, std::string_view text, int colour) {
   const char* cells = text.data();
   if (n < kTextColumns) {
     std::memcpy(padded, kBlankRow, kTextColumns);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) store8(padded + i, load8(text.data() + i));
-    for (; i < n; ++i) padded[i] = text[i];
+    if (n > 0) std::memcpy(padded, text.data(), n);
     cells = padded;
   }
-  if (lineEndOrEnd(cells, n) < n) {
+  uint64_t belowCr = 0;
+  for (int at = 0; at < kTextColumns; at += 8) belowCr |= belowCrMarks(load8(cells + at));
+  if (belowCr != 0 && lineEndOrEnd(cells, n) < n) {
     printText(std::string_view(cells, kTextColumns));  // a line end moves the rest to other rows
-  } else {
-    // Cells already showing their character inside this box stay: printing and boxing them again
-    // would give the same pixels.
-    printCells(c, r, 0, cells, kTextColumns, c.rowBoxColour[r] == shownColour(colour));
+    boxTextRow(r + 1, colour);
+    return;
   }
-  boxTextRow(r + 1, colour);
+  printRowAndBox(c, r, cells, shownColour(colour));
+  newLine();  // the last column was printed
 }
 
 void printLine(std::string_view text) {
