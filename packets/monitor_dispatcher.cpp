@@ -54,7 +54,7 @@ void showPreview() {
 // (the dispatcher left them there) are not drawn again.
 void showTag() {
   app.rowPreview.clear();
-  const std::string_view tag = std::string_view(app.lineTag).substr(0, kTextColumns);
+  const std::string_view tag = app.lineTag.view().substr(0, kTextColumns);
   const std::string_view shown = textRowView(25);  // each column is read before it is printed
   if (app.row25Text.size() == kTextColumns && shown == app.row25Text) {
     // Past both the old text and the tag the row is blank either way (mostly the old text was a tag
@@ -79,7 +79,7 @@ void showTag() {
     return;
   }
   blankAt(25, 1, kTextColumns);
-  printAt(25, 1, app.lineTag);
+  printAt(25, 1, app.lineTag.view());
   // The row as it is now left.
   app.row25Text.assign(tag);
   app.row25Text.resize(kTextColumns, ' ');
