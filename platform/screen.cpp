@@ -512,7 +512,9 @@ int printCells(ConsoleState& c, int row, int column, const char* text, int n) {
 
 void printText(std::string_view text) {
   ConsoleState& c = consoleState();
-  // Text mode (the DOS shell) keeps the grid but draws nothing.
+  if (c.mode == ScreenMode::Text) {
+    // Text mode (the DOS shell) keeps the grid but draws nothing.
+  }
   size_t i = 0;
   while (i < text.size()) {
     if (isLineEnd(text[i])) {

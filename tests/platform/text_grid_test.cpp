@@ -67,8 +67,9 @@ void runByRunBoxedRow(int row, const std::string& text, int colour) {
   moveTextCursor(std::min(row + 1, kTextRows), 1);
 }
 
-// How a random step prints a boxed row: printBoxedRow, a plain print and box, or run by run.
-enum class RowPrint { Boxed, Plain, RunByRun };
+// How a random step prints: boxed rows by printBoxedRow, as a plain print and box, or piece by
+// piece (boxed rows run by run, other texts a character at a time).
+enum class RowPrint { Boxed, Plain, Piecewise };
 
 // One step of a random screen workload, mostly around rows 22-25 where the dispatcher works.
 void randomStep(std::mt19937& random, RowPrint rowPrint = RowPrint::Boxed) {
@@ -78,13 +79,18 @@ void randomStep(std::mt19937& random, RowPrint rowPrint = RowPrint::Boxed) {
   const int row = pick(0, 3) == 0 ? pick(1, rows) : pick(std::max(1, rows - 3), rows);
   static const char* const kTexts[] = {"Bcn:K5ABC-9   151200 >status", "Pos:", "New:", "    ",
                                        "W5XYZ", "********", "Hdr?"};
+  std::string text;
   switch (pick(0, 15)) {
     case 0:
     case 1:
     case 2:
       setTextColours(pick(0, 15), pick(0, 3) == 0 ? pick(0, 15) : 0);
       moveTextCursor(row, pick(1, 80));
-      printText(kTexts[pick(0, 6)]);
+      text = kTexts[pick(0, 6)];
+      if (pick(0, 3) == 0) text += std::string(kTexts[0]) + (pick(0, 1) ? "\r" : "\n") + kTexts[pick(0, 6)];
+      if (rowPrint != RowPrint::Piecewise) printText(text);
+      else
+        for (const char& ch : text) printText(std::string_view(&ch, 1));
       break;
     case 3:  // the same text again: cells that already show it
       moveTextCursor(row, 1);
@@ -121,11 +127,11 @@ void randomStep(std::mt19937& random, RowPrint rowPrint = RowPrint::Boxed) {
     case 12:
     case 13: {  // a row and its box, as the dispatcher shows each packet on row 24: often the same
       const int colour = pick(0, 2) == 0 ? pick(0, 15) : 10;
-      std::string text = pick(0, 2) == 0 ? kTexts[pick(0, 6)] : std::string(kTexts[0]) + " " + kTexts[pick(0, 6)];
+      text = pick(0, 2) == 0 ? kTexts[pick(0, 6)] : std::string(kTexts[0]) + " " + kTexts[pick(0, 6)];
       if (pick(0, 7) == 0) text += std::string(static_cast<size_t>(pick(40, 60)), 'x');  // the whole row, or more
       if (pick(0, 15) == 0) text.insert(static_cast<size_t>(pick(0, static_cast<int>(text.size()))), pick(0, 1) ? "\r" : "\n");
       if (rowPrint == RowPrint::Plain) plainBoxedRow(row, text, colour);
-      else if (rowPrint == RowPrint::RunByRun) runByRunBoxedRow(row, text, colour);
+      else if (rowPrint == RowPrint::Piecewise) runByRunBoxedRow(row, text, colour);
       else printBoxedRow(row, text, colour);
       break;
     }
@@ -188,7 +194,7 @@ std::string gridState() {
   return s;
 }
 
-TEST_F(TextGridTest, ABoxedRowLeavesEveryCellAsPrintingItRunByRunDoes) {
+TEST_F(TextGridTest, PrintsLeaveEveryCellAsPrintingThemPieceByPieceDoes) {
   const struct {
     ScreenMode mode;
     unsigned seed;
@@ -202,7 +208,7 @@ TEST_F(TextGridTest, ABoxedRowLeavesEveryCellAsPrintingItRunByRunDoes) {
       setTextColours(15, 0);
       std::mt19937 random(c.seed);
       for (int step = 0; step < 3000; ++step) {
-        randomStep(random, run == 1 ? RowPrint::RunByRun : RowPrint::Boxed);
+        randomStep(random, run == 1 ? RowPrint::Piecewise : RowPrint::Boxed);
         std::string state = gridState();
         if (step % 25 == 0) state.append(reinterpret_cast<const char*>(consoleState().pixels), sizeof consoleState().pixels);
         states[run].push_back(std::hash<std::string>{}(state));
