@@ -380,7 +380,7 @@ struct AppState {
 
   // ---- monitor-line dispatcher (packets/) ----
   MonitorLine monitorLine;         // the current line, read by the handlers it is routed to
-  std::string lineTag = "Hrd:";    // tag of the current line ("Pos:", "BCN:", ...), shown on row 25
+  ShortText<8> lineTag{"Hrd:"};    // tag of the current line ("Pos:", "BCN:", ...), shown on row 25
   int viewRingIndex = 0;           // VIEW ring slot of the next line (0..20, wraps: the oldest)
   std::string pendingLine;         // a second packet split off by the ARNAV reader
   bool duplicatePacket = false;    // the packet's text equals the end of its station's LATEST text

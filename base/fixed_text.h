@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,26 @@ void setField(FixedText<N>& r, int from, int to, std::string_view text) {
   if (count > 0) std::memcpy(r.chars.data() + first - 1, text.data() + skip, count);
   std::memset(r.chars.data() + first - 1 + count, ' ', width - count);
 }
+
+// A short text of at most N characters held in place, without the heap: a tag assigned several
+// times per line (longer text is cut).
+template <int N>
+struct ShortText {
+  std::array<char, N> chars{};
+  uint8_t length = 0;
+
+  ShortText() = default;
+  ShortText(std::string_view text) { *this = text; }
+  ShortText& operator=(std::string_view text) {
+    length = static_cast<uint8_t>(std::min<size_t>(text.size(), N));
+    std::memcpy(chars.data(), text.data(), length);
+    return *this;
+  }
+  std::string_view view() const { return std::string_view(chars.data(), length); }
+  bool operator==(const ShortText& other) const { return view() == other.view(); }
+  bool operator==(std::string_view text) const { return view() == text; }
+  friend std::ostream& operator<<(std::ostream& out, const ShortText& text) { return out << text.view(); }
+};
 
 using Record120 = FixedText<120>;
 using Record80 = FixedText<80>;

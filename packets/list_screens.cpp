@@ -470,14 +470,15 @@ void showListLine(std::string_view record, std::string_view kind, bool duplicate
     return;
   }
   if (duplicate) return;
-  // kind + ":" + the record's first 75 columns.
+  // kind + ":" + the record's first 75 columns, padded to the whole row.
   char text[kScreenColumns];
   size_t n = std::min(kind.size(), sizeof text);
   std::memcpy(text, kind.data(), n);
   if (n < sizeof text) text[n++] = ':';
   const size_t shown = std::min({record.size(), size_t{75}, sizeof text - n});
   std::memcpy(text + n, record.data(), shown);
-  printRowInBox(24, std::string_view(text, n + shown), 10);
+  std::memset(text + n + shown, ' ', sizeof text - n - shown);
+  printRowInBox(24, std::string_view(text, sizeof text), 10);
 }
 
 void orderLists() {

@@ -6,6 +6,7 @@
 #include "packets/monitor_dispatcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/app_state.h"
 #include "base/message_form.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int kLongLine = 128;     // longer lines are not parsed
 constexpr int kShownLength = 12;   // longer lines show their tag on row 25
 constexpr int kRingLast = kViewRingUsed - 1;
+constexpr std::string_view kBlankRow =
+    "                                                                                ";  // 80 columns
 
 
 // ---- row 25 ----
@@ -51,13 +54,16 @@ void showPreview() {
 // (the dispatcher left them there) are not drawn again.
 void showTag() {
   app.rowPreview.clear();
-  const std::string_view tag = std::string_view(app.lineTag).substr(0, kTextColumns);
+  const std::string_view tag = app.lineTag.view().substr(0, kTextColumns);
   const std::string_view shown = textRowView(25);  // each column is read before it is printed
   if (app.row25Text.size() == kTextColumns && shown == app.row25Text) {
-    // Past both the old tag and the new one the row is blank either way.
-    const size_t end = std::max(tag.size(), trimmedLength(app.row25Text));
+    // Past both the old text and the tag the row is blank either way (mostly the old text was a tag
+    // too, no longer than this one).
+    const std::string_view old = app.row25Text;
+    const size_t end = old.substr(tag.size()) == kBlankRow.substr(tag.size()) ? tag.size() : trimmedLength(old);
     char wanted[kTextColumns];
-    for (size_t i = 0; i < end; ++i) wanted[i] = i < tag.size() ? tag[i] : ' ';
+    std::memcpy(wanted, tag.data(), tag.size());
+    std::memset(wanted + tag.size(), ' ', end - tag.size());
     // Each run of cells that differ is printed at once, and kept in the string's own buffer.
     for (size_t i = 0; i < end;) {
       if (shown[i] == wanted[i]) {
@@ -73,7 +79,7 @@ void showTag() {
     return;
   }
   blankAt(25, 1, kTextColumns);
-  printAt(25, 1, app.lineTag);
+  printAt(25, 1, app.lineTag.view());
   // The row as it is now left.
   app.row25Text.assign(tag);
   app.row25Text.resize(kTextColumns, ' ');

@@ -416,22 +416,27 @@ size_t lineEndOrEnd(const char* text, size_t n) {
   return lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - text) : end;
 }
 
-// Prints text[0..n) into columns column..column+n-1 of a row (no line ends in it). A cell that
-// shows exactly its character already stays as it is (with keepBoxed, also one that shows it inside
-// the row's box); the others become pending. Returns the bits of the cells newly pending.
-void printRun(ConsoleState& c, int row, int column, const char* text, int n, uint8_t foreground,
-              uint8_t background, bool keepBoxed, uint64_t pending[2]) {
+// Not zero when a byte of x is below 14 (CR is 13, LF 10): eight characters that may hold a line end.
+inline uint64_t belowCrMarks(uint64_t x) { return (x - kEachByte * ('\r' + 1)) & ~x & (kEachByte * 0x80); }
+
+inline bool isLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+
+// Prints text[0..n) into columns column..column+n-1 of a row, up to its first line end; returns
+// how many characters it printed. A cell that shows exactly its character already stays as it is;
+// the others become pending. Adds the bits of the cells newly pending to pending[].
+int printRun(ConsoleState& c, int row, int column, const char* text, int n, uint8_t foreground,
+             uint8_t background, uint64_t pending[2]) {
   char* const chars = c.rowText[row].data();
   uint8_t* const fgs = c.cellForeground[row].data();
   uint8_t* const bgs = c.cellBackground[row].data();
   uint8_t* const states = c.cellPixels[row];
-  const uint64_t keptStates = keepBoxed ? kEachByte * kCellBoxed : 0;
   int i = 0;
-  // Eight cells at a time: a byte of `differs` marks a cell whose character, colours or pixels
-  // are not exactly these.
+  // Eight cells at a time while no line end may be among them: a byte of `differs` marks a cell
+  // whose character, colours or pixels are not exactly these.
   for (; i + 8 <= n; i += 8) {
     const int at = column + i;
     const uint64_t wanted = load8(text + i), states8 = load8(states + at);
+    if (belowCrMarks(wanted) != 0) break;  // the cells one by one find the line end
     if (states8 == kEachByte * kCellPending) {
       // Cells printed again before they were shown: only the grid changes.
       store8(chars + at, wanted);
@@ -440,8 +445,7 @@ void printRun(ConsoleState& c, int row, int column, const char* text, int n, uin
       continue;
     }
     const uint64_t differs = nonZeroBytes((load8(chars + at) ^ wanted) | (load8(fgs + at) ^ kEachByte * foreground) |
-                                          (load8(bgs + at) ^ kEachByte * background)) |
-                             (nonZeroBytes(states8) & nonZeroBytes(states8 ^ keptStates));
+                                          (load8(bgs + at) ^ kEachByte * background) | states8);
     if (differs == 0) continue;
     store8(chars + at, wanted);
     store8(fgs + at, kEachByte * foreground);
@@ -456,9 +460,9 @@ void printRun(ConsoleState& c, int row, int column, const char* text, int n, uin
   for (; i < n; ++i) {
     const int at = column + i;
     const char ch = text[i];
+    if (isLineEnd(ch)) break;
     const uint8_t state = states[at];
-    const bool kept = state == kCellShown || (keepBoxed && state == kCellBoxed);
-    if (kept && chars[at] == ch && fgs[at] == foreground && bgs[at] == background) continue;
+    if (state == kCellShown && chars[at] == ch && fgs[at] == foreground && bgs[at] == background) continue;
     chars[at] = ch;
     fgs[at] = foreground;
     bgs[at] = background;
@@ -467,31 +471,31 @@ void printRun(ConsoleState& c, int row, int column, const char* text, int n, uin
       pending[at >> 6] |= 1ull << (at & 63);
     }
   }
+  return i;
 }
 
-// Prints text[0..n) at a row and column (0-based; no line ends in it, within the row) in the
-// current colours: the cells, what waits for them, and the cursor after them.
-void printCells(ConsoleState& c, int row, int column, const char* text, int n, bool keepBoxed) {
-  const uint8_t foreground = static_cast<uint8_t>(c.foreground), background = static_cast<uint8_t>(c.background);
-  uint64_t printed[2];
-  columnBits(column, column + n - 1, printed);
+// Prints text[0..n) at a row and column (0-based; within the row) in the current colours, up to
+// its first line end: the cells, what waits for them, and the cursor after them. Returns how many
+// characters it printed.
+int printCells(ConsoleState& c, int row, int column, const char* text, int n) {
   uint64_t pending[2] = {0, 0};
-  if (n == kTextColumns && ~c.pendingCells[row][0] == 0 && (~c.pendingCells[row][1] & 0xFFFF) == 0) {
-    // A whole row printed again before it was shown: only the grid changes.
-    std::memcpy(c.rowText[row].data(), text, kTextColumns);
-    c.cellForeground[row].fill(foreground);
-    c.cellBackground[row].fill(background);
-  } else {
-    printRun(c, row, column, text, n, foreground, background, keepBoxed, pending);
-  }
+  n = printRun(c, row, column, text, n, static_cast<uint8_t>(c.foreground), static_cast<uint8_t>(c.background), pending);
+  if (n == 0) return 0;
   // The printed cells are no longer under the lines and the box drawn over them before.
-  for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
-    DeferredLine& d = c.deferred[std::countr_zero(lines)];
-    d.cells[row][0] &= ~printed[0];
-    d.cells[row][1] &= ~printed[1];
+  if (c.rowDeferred[row] != 0 || (c.rowBoxCells[row][0] | c.rowBoxCells[row][1]) != 0) {
+    uint64_t printed[2];
+    columnBits(column, column + n - 1, printed);
+    for (uint32_t lines = c.rowDeferred[row]; lines != 0; lines &= lines - 1) {
+      const int k = std::countr_zero(lines);
+      DeferredLine& d = c.deferred[k];
+      d.cells[row][0] &= ~printed[0];
+      d.cells[row][1] &= ~printed[1];
+      // A line that waits for no cell of the row any more leaves it.
+      if ((d.cells[row][0] | d.cells[row][1]) == 0) c.rowDeferred[row] &= ~(1u << k);
+    }
+    c.rowBoxCells[row][0] &= ~printed[0];
+    c.rowBoxCells[row][1] &= ~printed[1];
   }
-  c.rowBoxCells[row][0] &= ~printed[0];
-  c.rowBoxCells[row][1] &= ~printed[1];
   if ((pending[0] | pending[1]) != 0) {
     c.pendingCells[row][0] |= pending[0];
     c.pendingCells[row][1] |= pending[1];
@@ -501,6 +505,7 @@ void printCells(ConsoleState& c, int row, int column, const char* text, int n, b
   const int end = column + n;
   if (end == kTextColumns) newLine();  // the last column was printed
   else c.cursorColumn = end + 1;
+  return n;
 }
 
 }  // namespace
@@ -512,7 +517,7 @@ void printText(std::string_view text) {
   }
   size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == '\r' || text[i] == '\n') {
+    if (isLineEnd(text[i])) {
       newLine();
       ++i;
       continue;
@@ -520,9 +525,7 @@ void printText(std::string_view text) {
     // The characters up to the end of the row or a line end.
     const int row = c.cursorRow - 1, column = c.cursorColumn - 1;
     const size_t room = std::min(text.size() - i, static_cast<size_t>(kTextColumns - column));
-    const size_t n = lineEndOrEnd(text.data() + i, room);
-    printCells(c, row, column, text.data() + i, static_cast<int>(n), false);
-    i += n;
+    i += static_cast<size_t>(printCells(c, row, column, text.data() + i, static_cast<int>(room)));
   }
 }
 
@@ -557,6 +560,83 @@ void boxTextRow(int row, int colour) {
   }
 }
 
+namespace {
+
+// The cells of a whole row r (0-based) printed with 80 characters in the current colours, eight at
+// a time: a cell that shows exactly its character already (shown, or boxed when keptStates holds
+// kCellBoxed) stays and shows it in the row's box, drawn now over those that showed none; every
+// other cell becomes pending. Gives the bits of the pending cells and whether a box pixel changed.
+bool printRowCells(ConsoleState& c, int r, const char* cells, uint64_t keptStates, uint64_t pending[2]) {
+  char* const chars = c.rowText[r].data();
+  uint8_t* const fgs = c.cellForeground[r].data();
+  uint8_t* const bgs = c.cellBackground[r].data();
+  uint8_t* const states = c.cellPixels[r];
+  const uint64_t foreground = kEachByte * static_cast<uint8_t>(c.foreground);
+  const uint64_t background = kEachByte * static_cast<uint8_t>(c.background);
+  if (~c.pendingCells[r][0] == 0 && (~c.pendingCells[r][1] & 0xFFFF) == 0) {
+    // The whole row printed again before it was shown: only the grid changes.
+    std::memcpy(chars, cells, kTextColumns);
+    std::memset(fgs, static_cast<uint8_t>(c.foreground), kTextColumns);
+    std::memset(bgs, static_cast<uint8_t>(c.background), kTextColumns);
+    pending[0] = ~0ull;
+    pending[1] = 0xFFFF;
+    return false;
+  }
+  bool boxDrawn = false;
+  uint8_t marks[kTextColumns / 8];  // per eight cells: the cells that become pending, bit 0 the first
+#pragma GCC unroll 10
+  for (int at = 0; at < kTextColumns; at += 8) {
+    const uint64_t wanted = load8(cells + at), states8 = load8(states + at);
+    if (states8 == kEachByte * kCellPending) {
+      // Printed again before they were shown: only the grid changes.
+      store8(chars + at, wanted);
+      store8(fgs + at, foreground);
+      store8(bgs + at, background);
+      marks[at / 8] = 0xFF;
+      continue;
+    }
+    // A byte of `differs` marks a cell whose character, colours or pixels are not exactly these.
+    const uint64_t differs = nonZeroBytes((load8(chars + at) ^ wanted) | (load8(fgs + at) ^ foreground) |
+                                          (load8(bgs + at) ^ background)) |
+                             (nonZeroBytes(states8) & nonZeroBytes(states8 ^ keptStates));
+    store8(chars + at, wanted);
+    store8(fgs + at, foreground);
+    store8(bgs + at, background);
+    store8(states + at, kEachByte * kCellBoxed ^ ((differs >> 7) * (kCellBoxed ^ kCellPending)));
+    marks[at / 8] = static_cast<uint8_t>(byteMarks(differs));
+    const uint64_t unboxed = ~(differs | nonZeroBytes(states8)) & (kEachByte * 0x80);
+    for (unsigned bits = byteMarks(unboxed); bits != 0; bits &= bits - 1)
+      boxDrawn |= paintRowBoxInCell(c, r, at + std::countr_zero(bits));
+  }
+  pending[0] = load8(marks);
+  pending[1] = static_cast<uint64_t>(marks[8]) | static_cast<uint64_t>(marks[9]) << 8;
+  return boxDrawn;
+}
+
+// Prints a whole row r (0-based) of 80 characters with no line end in it, and the box around it
+// in a colour as shown: what printCells over the row and then boxTextRow would leave.
+void printRowAndBox(ConsoleState& c, int r, const char* cells, uint8_t boxColour) {
+  const uint64_t keptStates = c.rowBoxColour[r] == boxColour ? kEachByte * kCellBoxed : 0;
+  c.rowBoxColour[r] = boxColour;
+  uint64_t pending[2];
+  if (printRowCells(c, r, cells, keptStates, pending)) rowChanged(c, r);
+  // Every cell of the row was printed: no line drawn before lies over any of them any more.
+  for (uint32_t lines = c.rowDeferred[r]; lines != 0; lines &= lines - 1) {
+    DeferredLine& d = c.deferred[std::countr_zero(lines)];
+    d.cells[r][0] = d.cells[r][1] = 0;
+    d.rows &= ~(1u << r);
+  }
+  c.rowDeferred[r] = 0;
+  // The cells pending before are pending still; the box waits for all of them.
+  if (((pending[0] & ~c.pendingCells[r][0]) | (pending[1] & ~c.pendingCells[r][1])) != 0) c.dirty = true;
+  c.pendingCells[r][0] = c.rowBoxCells[r][0] = pending[0];
+  c.pendingCells[r][1] = c.rowBoxCells[r][1] = pending[1];
+  if ((pending[0] | pending[1]) != 0) c.pendingRows |= 1u << r;
+  c.rowBoxStamp[r] = ++c.stamp;
+}
+
+}  // namespace
+
 void printBoxedRow(int row, std::string_view text, int colour) {
   ConsoleState& c = consoleState();
   moveTextCursor(row, 1);
@@ -567,19 +647,18 @@ void printBoxedRow(int row, std::string_view text, int colour) {
   const char* cells = text.data();
   if (n < kTextColumns) {
     std::memcpy(padded, kBlankRow, kTextColumns);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) store8(padded + i, load8(text.data() + i));
-    for (; i < n; ++i) padded[i] = text[i];
+    if (n > 0) std::memcpy(padded, text.data(), n);
     cells = padded;
   }
-  if (lineEndOrEnd(cells, n) < n) {
+  uint64_t belowCr = 0;
+  for (int at = 0; at < kTextColumns; at += 8) belowCr |= belowCrMarks(load8(cells + at));
+  if (belowCr != 0 && lineEndOrEnd(cells, n) < n) {
     printText(std::string_view(cells, kTextColumns));  // a line end moves the rest to other rows
-  } else {
-    // Cells already showing their character inside this box stay: printing and boxing them again
-    // would give the same pixels.
-    printCells(c, r, 0, cells, kTextColumns, c.rowBoxColour[r] == shownColour(colour));
+    boxTextRow(r + 1, colour);
+    return;
   }
-  boxTextRow(r + 1, colour);
+  printRowAndBox(c, r, cells, shownColour(colour));
+  newLine();  // the last column was printed
 }
 
 void printLine(std::string_view text) {

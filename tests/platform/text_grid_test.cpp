@@ -6,7 +6,9 @@
 // pixel reads and fills see the characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,22 +36,61 @@ void plainBoxedRow(int row, const std::string& text, int colour) {
   plainRowBox(row, colour);
 }
 
-// One step of a random screen workload, mostly around rows 22-25 where the dispatcher works. With
-// `plain`, the row boxes are drawn as ordinary boxes.
-void randomStep(std::mt19937& random, bool plain = false) {
+// A whole row and its box through printText, run by run: the grid printBoxedRow must leave. The
+// cells that already show their character in the same box are left out of the runs; a row with a
+// line end is printed whole.
+void runByRunBoxedRow(int row, const std::string& text, int colour) {
+  const ConsoleState& c = consoleState();
+  const std::string cells = (text + std::string(80, ' ')).substr(0, 80);
+  if (cells.find_first_of("\r\n") != std::string::npos) {
+    moveTextCursor(row, 1);
+    printText(cells);
+    boxTextRow(row, colour);
+    return;
+  }
+  const int r = row - 1;
+  const int boxShown = screenMode() == ScreenMode::Cga2 && (colour & 15) != 0 ? 15 : colour & 15;
+  bool stays[80];
+  for (int i = 0; i < 80; ++i)
+    stays[i] = c.rowBoxColour[r] == boxShown && c.cellPixels[r][i] == kCellBoxed && c.rowText[r][i] == cells[i] &&
+               c.cellForeground[r][i] == c.foreground && c.cellBackground[r][i] == c.background;
+  for (int i = 0; i < 80;) {
+    int end = i;
+    while (end < 80 && !stays[end]) ++end;
+    if (end > i) {
+      moveTextCursor(row, i + 1);
+      printText(cells.substr(i, end - i));
+    }
+    i = end + 1;
+  }
+  boxTextRow(row, colour);
+  moveTextCursor(std::min(row + 1, kTextRows), 1);
+}
+
+// How a random step prints: boxed rows by printBoxedRow, as a plain print and box, or piece by
+// piece (boxed rows run by run, other texts a character at a time).
+enum class RowPrint { Boxed, Plain, Piecewise };
+
+// One step of a random screen workload, mostly around rows 22-25 where the dispatcher works.
+void randomStep(std::mt19937& random, RowPrint rowPrint = RowPrint::Boxed) {
   auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
   const int h = cellHeight();
   const int rows = screenHeight() / h;
   const int row = pick(0, 3) == 0 ? pick(1, rows) : pick(std::max(1, rows - 3), rows);
   static const char* const kTexts[] = {"Bcn:K5ABC-9   151200 >status", "Pos:", "New:", "    ",
                                        "W5XYZ", "********", "Hdr?"};
+  std::string text;
   switch (pick(0, 15)) {
     case 0:
     case 1:
     case 2:
       setTextColours(pick(0, 15), pick(0, 3) == 0 ? pick(0, 15) : 0);
       moveTextCursor(row, pick(1, 80));
-      printText(kTexts[pick(0, 6)]);
+      text = kTexts[pick(0, 6)];
+      if (pick(0, 3) == 0) text += std::string(kTexts[0]) + (pick(0, 1) ? "\r" : "\n") + kTexts[pick(0, 6)];
+      if (rowPrint != RowPrint::Piecewise) printText(text);
+      else
+        for (const char& ch : text) printText(std::string_view(&ch, 1));
       break;
     case 3:  // the same text again: cells that already show it
       moveTextCursor(row, 1);
@@ -86,14 +127,17 @@ void randomStep(std::mt19937& random, bool plain = false) {
     case 12:
     case 13: {  // a row and its box, as the dispatcher shows each packet on row 24: often the same
       const int colour = pick(0, 2) == 0 ? pick(0, 15) : 10;
-      const std::string text = pick(0, 2) == 0 ? kTexts[pick(0, 6)] : std::string(kTexts[0]) + " " + kTexts[pick(0, 6)];
-      if (plain) plainBoxedRow(row, text, colour);
+      text = pick(0, 2) == 0 ? kTexts[pick(0, 6)] : std::string(kTexts[0]) + " " + kTexts[pick(0, 6)];
+      if (pick(0, 7) == 0) text += std::string(static_cast<size_t>(pick(40, 60)), 'x');  // the whole row, or more
+      if (pick(0, 15) == 0) text.insert(static_cast<size_t>(pick(0, static_cast<int>(text.size()))), pick(0, 1) ? "\r" : "\n");
+      if (rowPrint == RowPrint::Plain) plainBoxedRow(row, text, colour);
+      else if (rowPrint == RowPrint::Piecewise) runByRunBoxedRow(row, text, colour);
       else printBoxedRow(row, text, colour);
       break;
     }
     case 14: {
       const int colour = pick(0, 1) == 0 ? pick(0, 15) : 14;
-      if (plain) plainRowBox(row, colour);
+      if (rowPrint == RowPrint::Plain) plainRowBox(row, colour);
       else boxTextRow(row, colour);
       break;
     }
@@ -119,7 +163,7 @@ TEST_F(TextGridTest, PixelsEndAsIfEveryStepWereDrawnAtOnce) {
       setTextColours(15, 0);
       std::mt19937 random(c.seed);
       for (int step = 0; step < 3000; ++step) {
-        randomStep(random, run == 2);
+        randomStep(random, run == 2 ? RowPrint::Plain : RowPrint::Boxed);
         if (run > 0) framebuffer();
       }
       results[run] = pixelsNow();
@@ -128,6 +172,50 @@ TEST_F(TextGridTest, PixelsEndAsIfEveryStepWereDrawnAtOnce) {
     EXPECT_TRUE(results[0] == results[1]) << "seed " << c.seed;
     EXPECT_TRUE(results[0] == results[2]) << "seed " << c.seed;
     EXPECT_EQ(rows[0], rows[2]) << "seed " << c.seed;
+  }
+}
+
+// The grid of every cell (characters, colours, how its pixels stand, what waits for it), the row
+// boxes and the cursor.
+std::string gridState() {
+  const ConsoleState& c = consoleState();
+  std::string s;
+  auto add = [&](const auto& part) { s.append(reinterpret_cast<const char*>(&part), sizeof part); };
+  add(c.rowText);
+  add(c.cellForeground);
+  add(c.cellBackground);
+  add(c.cellPixels);
+  add(c.pendingCells);
+  add(c.pendingRows);
+  add(c.rowBoxColour);
+  add(c.rowBoxCells);
+  add(c.cursorRow);
+  add(c.cursorColumn);
+  return s;
+}
+
+TEST_F(TextGridTest, PrintsLeaveEveryCellAsPrintingThemPieceByPieceDoes) {
+  const struct {
+    ScreenMode mode;
+    unsigned seed;
+  } cases[] = {{ScreenMode::Ega16, 11}, {ScreenMode::Ega16, 12}, {ScreenMode::Cga16, 13}, {ScreenMode::Cga2, 14}};
+  for (const auto& c : cases) {
+    // After every step: the grid, and every 25 steps the pixels as they stand (nothing forced).
+    std::vector<size_t> states[2];
+    for (int run = 0; run < 2; ++run) {
+      resetConsoleState();  // both runs from the same screen, row boxes and all
+      setScreenMode(c.mode);
+      setTextColours(15, 0);
+      std::mt19937 random(c.seed);
+      for (int step = 0; step < 3000; ++step) {
+        randomStep(random, run == 1 ? RowPrint::Piecewise : RowPrint::Boxed);
+        std::string state = gridState();
+        if (step % 25 == 0) state.append(reinterpret_cast<const char*>(consoleState().pixels), sizeof consoleState().pixels);
+        states[run].push_back(std::hash<std::string>{}(state));
+      }
+    }
+    const auto differ = std::mismatch(states[0].begin(), states[0].end(), states[1].begin());
+    EXPECT_EQ(differ.first, states[0].end()) << "seed " << c.seed << ", step " << (differ.first - states[0].begin());
   }
 }
 
