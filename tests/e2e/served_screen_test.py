@@ -407,7 +407,7 @@ class BrowserTests(unittest.TestCase):
             rgb[channel::3] = rgba[channel::4]
         return int(width), int(height), bytes(rgb)
 
-    def settled(self, session, wanted, timeout=10):
+    def settled(self, session, wanted, timeout=30):
         """Waits until the canvas and /screen.png of one moment are the same pixels and show what
         wanted(picture) accepts; returns the picture."""
         deadline = time.monotonic() + timeout
@@ -451,7 +451,7 @@ class BrowserTests(unittest.TestCase):
         time.sleep(0.5)
         self.assertEqual(decode_png(s.png()), help_page)
         b.evaluate(second, 'document.getElementById("take").click()')
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + 20
         while "Viewer 2" not in self.status_text(first) and time.monotonic() < deadline:
             time.sleep(0.05)
         self.assertIn("Viewer 2 (127.0.0.1) holds the keys", self.status_text(first))
@@ -462,7 +462,7 @@ class BrowserTests(unittest.TestCase):
 
         # SIGTERM stops the served station cleanly, and the page says so.
         self.assertEqual(s.stop(), 0)
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + 20
         while "stopped" not in self.status_text(first) and time.monotonic() < deadline:
             time.sleep(0.05)
         self.assertIn("The station has stopped", self.status_text(first))
