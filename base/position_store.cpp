@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/station_hooks.h"
 #include "base/station_lists.h"
@@ -17,10 +18,32 @@ constexpr float kFineFilter = 0.005f;    // minutes of arc, about 30 feet (posit
 constexpr float kCoarseFilter = 0.04f;   // about 80 yards (off)
 constexpr int kWeatherAlarmColour = 12;  // the weather alarm's colour marks the alarm station
 
-// The difference of two numbers written as text; the same text (a station that has not moved)
-// needs no reading.
-double numberDifference(std::string_view a, std::string_view b) {
-  return a == b ? 0 : leadingNumber(a) - leadingNumber(b);
+// A minutes field as records write it (digits, a point, two digits: "3512.34"), read as a whole
+// number of hundredths; false for any other text (blanks of a vague position, a garbled field).
+bool hundredthsField(std::string_view text, long& hundredths) {
+  const size_t point = text.size() - 3;
+  if (text.size() < 4 || text[point] != '.') return false;
+  long value = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i == point) continue;
+    const char c = text[i];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  hundredths = value;
+  return true;
+}
+
+// Whether two minutes fields differ by more than the threshold. Two fields of the records' own
+// form are compared as whole hundredths: the lenient reader's difference of them lies within
+// 1e-10 of the same number of hundredths, and no threshold is within 1e-9 of a whole hundredth,
+// so both give the same answer. Any other text is read by the lenient reader.
+bool fieldsDiffer(std::string_view a, std::string_view b, float threshold) {
+  if (a == b) return false;  // a station that has not moved needs no reading
+  long ha = 0, hb = 0;
+  if (hundredthsField(a, ha) && hundredthsField(b, hb))
+    return static_cast<double>(std::labs(ha - hb)) > threshold * 100.0;
+  return std::fabs(leadingNumber(a) - leadingNumber(b)) > threshold;
 }
 
 // A "%" or "&" in a text: the marks of a garbled line.
@@ -34,9 +57,9 @@ float movementTest(const Record80& stored, const Record80& fresh) {
   const float threshold = app.positionFilter ? kFineFilter : kCoarseFilter;
   const char symbol = plistSymbol(fresh);
   if (app.positionFilter && (symbol == '_' || symbol == '\\')) return 2;
-  const double latDiff = numberDifference(col(fresh, 26, 32), col(stored, 26, 32));
-  const double lonDiff = numberDifference(col(fresh, 35, 42), col(stored, 35, 42));
-  return (std::fabs(latDiff) > threshold || std::fabs(lonDiff) > threshold) ? 2 : threshold;
+  const bool moved = fieldsDiffer(col(fresh, 26, 32), col(stored, 26, 32), threshold) ||
+                     fieldsDiffer(col(fresh, 35, 42), col(stored, 35, 42), threshold);
+  return moved ? 2 : threshold;
 }
 
 bool storeRecord(int index, const Record80& record) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/app_state.h"
 #include "base/station_lists.h"
@@ -125,6 +126,50 @@ TEST_F(ReportTest, MovementFilterDecidesTheTrackHistory) {
     EXPECT_EQ(std::string(plistPositionText(app.plist[1])), s.position);
   }
   EXPECT_EQ(app.trackHistory[4].trimmed(), "TEST1     151200 !******/3512.45N/10643.16W-x");
+}
+
+// The filter compares the records' own minutes fields digit by digit; its answer equals reading
+// both fields with the lenient reader, for moves of every size near both thresholds, vague and
+// garbled fields, and values across the whole range.
+TEST(MovementTest, EqualsTheLenientReadingOfBothFields) {
+  const auto general = [](const Record80& stored, const Record80& fresh, bool fine) {
+    const double threshold = fine ? 0.005f : 0.04f;
+    const double lat = leadingNumber(col(fresh, 26, 32)) - leadingNumber(col(stored, 26, 32));
+    const double lon = leadingNumber(col(fresh, 35, 42)) - leadingNumber(col(stored, 35, 42));
+    return std::fabs(lat) > threshold || std::fabs(lon) > threshold;
+  };
+  const auto record = [](long latHundredths, long lonHundredths) {
+    Record80 r(kNewPositTemplate);
+    setPlistPositionText(r, zeroPadded(latHundredths / 100, 4) + "." + zeroPadded(latHundredths % 100, 2) +
+                                "N/" + zeroPadded(lonHundredths / 100, 5) + "." +
+                                zeroPadded(lonHundredths % 100, 2) + "W");
+    setPlistSymbol(r, '-');
+    return r;
+  };
+  std::vector<Record80> records;
+  for (long base : {0L, 1L, 99L, 100L, 351234L, 599999L, 899999L, 900000L})
+    for (long step : {0L, 1L, 2L, 3L, 4L, 5L, 9L, 10L, 99L, 100L, 4000L})
+      records.push_back(record(base + step, base * 2 + 1800000 - step));
+  // Fields the records' form does not hold: blanks of a vague position, a sign, a garbled digit.
+  for (const char* odd : {"3512.  N/10643.  W", "35  .  N/106  .  W", "-512.34N/-0643.21W",
+                          "3512.3%N/10643.2&W", "       N/        W", "3512.34N/1064321 W"}) {
+    Record80 r(kNewPositTemplate);
+    setPlistPositionText(r, odd);
+    records.push_back(r);
+  }
+  int moves = 0;
+  for (bool fine : {false, true}) {
+    app.positionFilter = fine;
+    for (const Record80& stored : records)
+      for (const Record80& fresh : records) {
+        const bool moved = movementTest(stored, fresh) > 1;
+        EXPECT_EQ(moved, general(stored, fresh, fine))
+            << plistPositionText(stored) << " to " << plistPositionText(fresh) << (fine ? " fine" : "");
+        moves += moved;
+      }
+  }
+  app.positionFilter = false;
+  EXPECT_GT(moves, 0);
 }
 
 TEST_F(ReportTest, WeatherAndDfSymbolsAlwaysMoveWithTheFineFilter) {
