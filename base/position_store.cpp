@@ -21,15 +21,18 @@ constexpr int kWeatherAlarmColour = 12;  // the weather alarm's colour marks the
 // A minutes field as records write it (digits, a point, two digits: "3512.34"), read as a whole
 // number of hundredths; false for any other text (blanks of a vague position, a garbled field).
 bool hundredthsField(std::string_view text, long& hundredths) {
-  const size_t point = text.size() - 3;
-  if (text.size() < 4 || text[point] != '.') return false;
+  if (text.size() < 4 || text[text.size() - 3] != '.') return false;
   long value = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (i == point) continue;
-    const char c = text[i];
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
+  // Each character, the point skipped, must be a digit: a byte below "0" wraps round above 9.
+  const auto addDigit = [&value](char c) {
+    const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+    value = value * 10 + static_cast<long>(d);
+    return d <= 9;
+  };
+  const size_t point = text.size() - 3;
+  for (size_t i = 0; i < point; ++i)
+    if (!addDigit(text[i])) return false;
+  if (!addDigit(text[point + 1]) || !addDigit(text[point + 2])) return false;
   hundredths = value;
   return true;
 }
@@ -77,7 +80,7 @@ bool storeRecord(int index, const Record80& record) {
 void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_view commentPrefix,
                 int weatherCode) {
   std::string& commentText = m.commentText;
-  commentText.assign(commentPrefix);
+  copyText(commentText, commentPrefix);
   commentText += textFrom(m.line, commentStart);
   const int commentLength = std::max(0, m.lineLength - commentStart + 1);
   app.lineTag = "Pos:";
@@ -99,7 +102,7 @@ void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_v
   if (sender > 0 && sender <= app.latestCount) {
     Record120& latest = app.latestList[static_cast<size_t>(sender)];
     if (latestIsNew(latest)) {
-      m.infoText = commentText;
+      copyText(m.infoText, commentText);
       app.pendingPosit.clear();
     } else if (lastChars(latest.trimmedView(), commentLength) == lastChars(commentText, commentLength)) {
       setRecordStamp(latest, app.stampDigits);

@@ -52,6 +52,20 @@ inline std::string trimBoth(std::string_view text) {
   return std::string(text);
 }
 
+// `to` made a copy of `from`, in its own buffer once that has grown: a plain copy where `from`
+// lies outside `to` (the per-line texts of the dispatcher), the general assign where it is a part
+// of it.
+inline void copyText(std::string& to, std::string_view from) {
+  const auto at = reinterpret_cast<uintptr_t>(from.data());
+  const auto begin = reinterpret_cast<uintptr_t>(to.data());
+  if (at >= begin && at <= begin + to.capacity()) {
+    to.assign(from);
+    return;
+  }
+  to.clear();
+  to.append(from.data(), from.size());
+}
+
 // The text cut or padded with spaces to a width (the fields of screens and records).
 inline std::string fitted(std::string_view text, size_t width) {
   std::string s(text.substr(0, std::min(text.size(), width)));

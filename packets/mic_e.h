@@ -27,8 +27,8 @@ struct MicEDestination {
   int blankDigits = 0;     // digits left blank, counted from the right
   bool west = false;
   int longitudeOffset = 0; // 0 or 100 degrees
-  std::string message;     // "Off Duty", "En Route", "In Service", "Returning", "Committed",
-                           // "Special", "Priority", "Custom-0".."Custom-6", "Emergency", "Unknown"
+  std::string_view message;  // "Off Duty", "En Route", "In Service", "Returning", "Committed",
+                             // "Special", "Priority", "Custom-0".."Custom-6", "Emergency", "Unknown"
 };
 MicEDestination decodeMicEDestination(std::string_view destination);
 

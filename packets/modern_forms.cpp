@@ -38,7 +38,10 @@ bool plainPosition(std::string_view p) {
                    hemisphere(p[17], 'E', 'W');
   const bool symbol = p[18] >= '!' && p[18] <= '~';
   if (!(lat && tableOk && lon && symbol)) return false;
-  return leadingNumber(p.substr(0, 2)) <= 90 && leadingNumber(p.substr(9, 3)) <= 180;
+  // The degrees are digits only (checked above).
+  const int latDegrees = (p[0] - '0') * 10 + (p[1] - '0');
+  const int lonDegrees = (p[9] - '0') * 100 + (p[10] - '0') * 10 + (p[11] - '0');
+  return latDegrees <= 90 && lonDegrees <= 180;
 }
 
 // A position of today's forms (plain or compressed) with what follows it, appended in the plain
@@ -99,6 +102,12 @@ bool appendStamp(std::string& out, std::string_view stamp) {
   return true;
 }
 
+// The older form begun with its type character in the kept buffer.
+void startForm(std::string& text, char type) {
+  text.clear();
+  text.push_back(type);
+}
+
 // The result of writing a form: `text` as made when `ok`, else emptied.
 bool kept(std::string& text, bool ok) {
   if (!ok) text.clear();
@@ -130,22 +139,22 @@ bool writeOlderForm(const MonitorLine& m, std::string& text, std::string& name) 
   if (info.empty()) return false;
   const char type = info[0];
   if (startsMicE(info)) {
-    text = '!';
+    startForm(text, '!');
     return kept(text, expandMicE(destinationCall(m), info, text));
   }
   if (type == '!' || type == '=') {
-    text = '!';
+    startForm(text, '!');
     return kept(text, appendPlainPosition(text, info.substr(1)));
   }
   if (type == '/' || type == '@') {
-    text = type;
+    startForm(text, type);
     return kept(text, appendStamp(text, info.substr(1)) &&
                           appendPlainPosition(text, textFrom(info, 2 + kStampLength)));
   }
   if (type == ';' && info.size() > 1 + kObjectNameLength) {
     const char mark = info[1 + kObjectNameLength];
     if (mark != '*' && mark != '_') return false;
-    text = mark == '*' ? '*' : '-';
+    startForm(text, mark == '*' ? '*' : '-');
     if (!kept(text, appendStamp(text, textFrom(info, 12)) &&
                         appendPlainPosition(text, textFrom(info, 12 + kStampLength))))
       return false;
@@ -156,7 +165,7 @@ bool writeOlderForm(const MonitorLine& m, std::string& text, std::string& name) 
     // The name (3 to 9 characters) ends at the first "!" (live) or "_" (killed).
     const size_t end = info.find_first_of("!_", 1);
     if (end == std::string_view::npos || end < 4 || end > 1 + kObjectNameLength) return false;
-    text = info[end] == '!' ? '*' : '-';
+    startForm(text, info[end] == '!' ? '*' : '-');
     text += kNoStamp;
     if (!kept(text, appendPlainPosition(text, info.substr(end + 1)))) return false;
     name.assign(info.substr(1, end - 1));
@@ -171,7 +180,7 @@ static const std::string& olderFormOf(MonitorLine& m) {
   const int fields = m.colonPos * 256 + m.sourceLength;
   if (!m.olderMade || m.olderFields != fields || m.olderFrom != m.line) {
     m.olderMade = writeOlderForm(m, m.olderText, m.olderName);
-    if (m.olderMade) m.olderFrom.assign(m.line);
+    if (m.olderMade) copyText(m.olderFrom, m.line);
     m.olderFields = fields;
   }
   return m.olderText;

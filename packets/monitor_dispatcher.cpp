@@ -149,7 +149,7 @@ void dispatchPacket(MonitorLine& m) {
     parseArnav(m, app.pendingLine);
   }
   if (m.colonPos > m.sourceLength + 1)
-    m.pathText.assign(midText(m.line, m.sourceLength + 2, m.colonPos - m.sourceLength - 2));
+    copyText(m.pathText, midText(m.line, m.sourceLength + 2, m.colonPos - m.sourceLength - 2));
   else
     m.pathText.clear();
   m.tenthChar = infoChar(m, 10);
@@ -191,7 +191,7 @@ void dispatchPacket(MonitorLine& m) {
     return;
   }
   app.lineTag = "VEX:";
-  m.infoText.assign(infoField(m));
+  copyText(m.infoText, infoField(m));
   app.duplicatePacket = false;
   app.pendingPosit.clear();
   if (positionTests(m)) {
@@ -342,7 +342,7 @@ int parseMonitorHeader(MonitorLine& m) {
   }
 
   const std::string_view destination = midText(m.line, m.sourceLength + 2, 4);
-  m.destPrefix.assign(destination.substr(0, 2));
+  copyText(m.destPrefix, destination.substr(0, 2));
   const std::string_view info = infoField(m);
   if (destination == "DGPS") {
     printAt(1, 60, " DGPS ACTIVE ON FREQ");
@@ -410,7 +410,7 @@ void placeObjectReport(MonitorLine& m, std::string_view name, std::string_view r
 void processMonitorLine(std::string_view text) {
   MonitorLine& m = app.monitorLine;
   resetMonitorLine(m);
-  m.line.assign(text);
+  copyText(m.line, text);
   app.lineTag = "Hrd:";
   app.duplicatePacket = false;
   const bool counted = rawLineStage(m);

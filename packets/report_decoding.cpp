@@ -21,7 +21,7 @@ char infoChar(const MonitorLine& m, int p) { return charAt(m.line, m.colonPos + 
 // A P-list record text begun in app.pendingPosit: key + receive stamp; the decoder appends the rest.
 std::string& startPendingPosit(const MonitorLine& m) {
   std::string& posit = app.pendingPosit;
-  posit.assign(m.sourceKey);
+  copyText(posit, m.sourceKey);
   posit += app.receiveStamp;
   return posit;
 }

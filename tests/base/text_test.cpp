@@ -67,4 +67,29 @@ TEST(DigitsValue, DigitsReadAsTheLenientReaderReadsThemAndNothingElse) {
   }
 }
 
+// A copy keeps the buffer it has, and a part of the text itself (the tail of a line made the
+// line) comes out whole as with assign.
+TEST(CopyText, CopiesIntoTheKeptBufferAndFromAPartOfItself) {
+  std::string text;
+  text.reserve(100);
+  const char* buffer = text.data();
+  const std::string line = "N0ABC>APDW16:!3512.34N/10643.21W-Home";
+  copyText(text, line);
+  EXPECT_EQ(text, line);
+  copyText(text, "short");
+  EXPECT_EQ(text, "short");
+  copyText(text, "");
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(text.data(), buffer);
+  for (size_t from : {0, 1, 13, 36, 37}) {
+    SCOPED_TRACE(from);
+    copyText(text, line);
+    copyText(text, std::string_view(text).substr(from));
+    EXPECT_EQ(text, line.substr(from));
+    copyText(text, line);
+    copyText(text, std::string_view(text).substr(from / 2, 5));
+    EXPECT_EQ(text, line.substr(from / 2, 5));
+  }
+}
+
 }  // namespace
