@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "base/station_hooks.h"
 #include "base/station_lists.h"
@@ -134,12 +135,18 @@ char symbolFromSsid(std::string_view call) {
 char stationSymbol(std::string_view key) {
   const std::string padded = stationKey(key);
   if (padded == recordKey(app.plist[0])) return plistSymbol(app.plist[0]);
-  for (int i = 1; i <= std::min(app.latestCount, kListSlots - 1); ++i) {
-    if (recordKey(app.latestList[static_cast<size_t>(i)]) == padded) {
-      const char mark = latestSymbolOverride(app.latestList[static_cast<size_t>(i)]);
-      if (mark != 0) return mark;
-      break;
-    }
+  // The station's LATEST entry (1..count) through the key table; only when the own entry 0 has
+  // the key too are the entries after it searched one by one.
+  const int last = std::min(app.latestCount, kListSlots - 1);
+  int station = app.latestList.findKey(last, StationKey::ofText(padded));
+  if (station == 0) {
+    station = -1;
+    for (int i = 1; i <= last && station < 0; ++i)
+      if (recordKey(std::as_const(app.latestList)[static_cast<size_t>(i)]) == padded) station = i;
+  }
+  if (station > 0) {
+    const char mark = latestSymbolOverride(std::as_const(app.latestList)[static_cast<size_t>(station)]);
+    if (mark != 0) return mark;
   }
   return symbolFromSsid(key);
 }

@@ -76,9 +76,17 @@ inline std::string fitted(std::string_view text, size_t width) {
 // A whole number in a fixed field appended to `out`: zeros prefixed, the last `width` digits of
 // its magnitude kept (course "045"); the form that builds records in place.
 inline void appendZeroPadded(std::string& out, long value, int width) {
+  unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  // The field is written beside the text (every field of a record fits) and appended at once.
+  constexpr int kShortField = 24;
+  if (width > 0 && width <= kShortField) {
+    char field[kShortField];
+    for (int i = width - 1; i >= 0; --i, magnitude /= 10) field[i] = static_cast<char>('0' + magnitude % 10);
+    out.append(field, static_cast<size_t>(width));
+    return;
+  }
   const size_t start = out.size();
   out.append(static_cast<size_t>(std::max(width, 0)), '0');
-  unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   for (size_t i = out.size(); i > start && magnitude > 0; --i, magnitude /= 10)
     out[i - 1] = static_cast<char>('0' + magnitude % 10);
 }

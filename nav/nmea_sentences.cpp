@@ -231,7 +231,12 @@ bool nmeaChecksumOk(std::string_view sentence) {
     return false;
   unsigned sum = 0;
   for (size_t i = 1; i < star; ++i) sum ^= static_cast<unsigned char>(sentence[i]);
-  return sum == std::strtoul(std::string(hex, 2).c_str(), nullptr, 16);
+  // The two hex digits (checked above) in either case.
+  const auto hexValue = [](char c) -> unsigned {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return std::isdigit(u) ? u - '0' : static_cast<unsigned>(std::tolower(u) - 'a' + 10);
+  };
+  return sum == hexValue(hex[0]) * 16 + hexValue(hex[1]);
 }
 
 void handleNmeaSentence(std::string_view line, int colonPos, std::string_view sourceKey,

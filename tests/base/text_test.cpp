@@ -15,10 +15,12 @@ TEST(ZeroPadded, KeepsTheLastDigitsOfTheMagnitude) {
   struct Case {
     long value;
     int width;
-    const char* text;
+    std::string text;
   } cases[] = {
       {45, 3, "045"},  {0, 2, "00"},  {7, 1, "7"},     {1234, 3, "234"}, {-5, 3, "005"},
       {123, 0, ""},    {99, 2, "99"}, {100, 2, "00"},  {LONG_MAX, 4, "5807"},
+      {LONG_MIN, 19, "9223372036854775808"}, {42, 24, std::string(22, '0') + "42"},
+      {42, 30, std::string(28, '0') + "42"},  {-7, -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " in " + std::to_string(c.width));

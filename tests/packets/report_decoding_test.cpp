@@ -231,6 +231,13 @@ TEST_F(ReportTest, StationSymbolOverrides) {
   setLatestText(app.latestList[1], "{k}my truck");
   EXPECT_EQ(stationSymbol("TEST-9"), 'k');
   EXPECT_EQ(stationSymbol("N0CALL"), '-');
+  // The own LATEST entry 0 holding the same key leaves the station's own entry to decide.
+  addLatest("TEST-7");
+  setLatestText(app.latestList[2], "{v}van");
+  setRecordKey(app.latestList[0], "TEST-7");
+  EXPECT_EQ(stationSymbol("TEST-7"), 'v');
+  setLatestText(app.latestList[2], "van");
+  EXPECT_EQ(stationSymbol("TEST-7"), '\'');
 }
 
 TEST_F(ReportTest, ReportAgeHours) {
