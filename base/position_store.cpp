@@ -101,19 +101,21 @@ void storePosit(MonitorLine& m, char reportType, int commentStart, std::string_v
 
   const int sender = app.latestIndex;
   if (sender > 0 && sender <= app.latestCount) {
-    Record120& latest = app.latestList[static_cast<size_t>(sender)];
+    // Read only (std::as_const) until the stamp is written: an entry taken for writing has its key
+    // read again at the next look-up.
+    const Record120& latest = std::as_const(app.latestList)[static_cast<size_t>(sender)];
     if (latestIsNew(latest)) {
       copyText(m.infoText, commentText);
       app.pendingPosit.clear();
     } else if (lastChars(latest.trimmedView(), commentLength) == lastChars(commentText, commentLength)) {
-      setRecordStamp(latest, app.stampDigits);
+      setRecordStamp(app.latestList[static_cast<size_t>(sender)], app.stampDigits);
     }
   }
 }
 
 void positionChanged(int index) {
   if (index < 0 || index > app.plistCount) return;
-  if (app.positionMoved > 1) addTrackRecord(app.plist[static_cast<size_t>(index)]);
+  if (app.positionMoved > 1) addTrackRecord(std::as_const(app.plist)[static_cast<size_t>(index)]);
   if (stationHooks().positionShown) stationHooks().positionShown(index);
 }
 
@@ -134,7 +136,8 @@ char symbolFromSsid(std::string_view call) {
 
 char stationSymbol(std::string_view key) {
   const std::string padded = stationKey(key);
-  if (padded == recordKey(app.plist[0])) return plistSymbol(app.plist[0]);
+  const Record80& own = std::as_const(app.plist)[0];
+  if (padded == recordKey(own)) return plistSymbol(own);
   // The station's LATEST entry (1..count) through the key table; only when the own entry 0 has
   // the key too are the entries after it searched one by one.
   const int last = std::min(app.latestCount, kListSlots - 1);

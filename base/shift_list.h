@@ -68,12 +68,13 @@ class ShiftList {
     const int behind = last - from;
     const int ahead = (from - 1) + (kRing - last + 1);
     if (behind <= ahead) {
-      for (int i = from; i < last; ++i) (*this)[i] = std::move((*this)[i + 1]);
+      for (int i = from; i < last; ++i) (*this)[i] = std::as_const(*this)[i + 1];
       return;
     }
-    for (int i = from; i > 1; --i) (*this)[i] = std::move((*this)[i - 1]);
+    // Only the entries written are taken as changed (the key table reads them again).
+    for (int i = from; i > 1; --i) (*this)[i] = std::as_const(*this)[i - 1];
     start_ = start_ + 1 < kRing ? start_ + 1 : 0;
-    for (int i = kRing; i >= last; --i) (*this)[i] = std::move((*this)[i - 1]);
+    for (int i = kRing; i >= last; --i) (*this)[i] = std::as_const(*this)[i - 1];
   }
 
   // Equal when every entry is equal in index order (however the rings stand).

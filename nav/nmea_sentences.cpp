@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "base/app_state.h"
 #include "base/position_store.h"
@@ -276,7 +277,7 @@ void handleNmeaSentence(std::string_view line, int colonPos, std::string_view so
 
 void handleSharedPortSentence(std::string_view line) {
   app.fixComplete = app.sentenceSeen = false;
-  handleNmeaSentence(line, 0, recordKey(app.plist[0]), kOwnReceiverMark);
+  handleNmeaSentence(line, 0, recordKey(std::as_const(app.plist)[0]), kOwnReceiverMark);
 }
 
 bool isVtgLine(std::string_view line) { return charAt(line, 1) == '$' && midText(line, 4, 3) == "VTG"; }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/app_state.h"
 #include "base/message_form.h"
@@ -320,7 +321,8 @@ int parseMonitorHeader(MonitorLine& m) {
   if (source.back() == '*') source.remove_suffix(1);
   m.sourceKey.clear();
   appendStationKey(m.sourceKey, source);
-  if (m.sourceKey == recordKey(app.plist[0])) {
+  // Read only (std::as_const): an entry taken for writing has its key read again at the next look-up.
+  if (m.sourceKey == recordKey(std::as_const(app.plist)[0])) {
     app.lineTag = "My:";
     app.ownHeardTime = clockSeconds();
     return 0;
@@ -367,7 +369,7 @@ int parseMonitorHeader(MonitorLine& m) {
     app.lineTag = "WX:";
     const std::string weather = decodeWxStationLine(textFrom(m.line, m.colonPos), 99);
     const int index = findPosit(m.sourceKey);
-    if (index > 0 && plistSymbol(app.plist[index]) == '_') {
+    if (index > 0 && plistSymbol(std::as_const(app.plist)[index]) == '_') {
       Record80& entry = app.plist[index];
       const Record80 before = entry;
       setPlistStamps(entry, app.receiveStamp, app.ownTimeStamp);
