@@ -34,9 +34,16 @@ struct MonitorLine {
 // above is reset here too); the texts keep their buffers, so a line needs no new memory once they
 // have grown.
 inline void resetMonitorLine(MonitorLine& m) {
-  for (std::string* text : {&m.line, &m.sourceKey, &m.destPrefix, &m.pathText, &m.infoText, &m.olderFrom,
-                            &m.olderText, &m.olderName, &m.commentText, &m.scratch})
-    text->clear();
+  m.line.clear();
+  m.sourceKey.clear();
+  m.destPrefix.clear();
+  m.pathText.clear();
+  m.infoText.clear();
+  m.olderFrom.clear();
+  m.olderText.clear();
+  m.olderName.clear();
+  m.commentText.clear();
+  m.scratch.clear();
   m.lineLength = 0;
   m.sourceLength = 0;
   m.colonPos = 0;
