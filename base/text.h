@@ -29,12 +29,17 @@ inline bool upperCaseEquals(std::string_view text, std::string_view upper) {
   return true;
 }
 
-// The length of the text without its trailing spaces (found eight at a time).
+// The length of the text without its trailing spaces (found 32, then eight at a time).
 inline size_t trimmedLength(std::string_view text) {
   constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  const auto blanksIn = [&text](size_t at) {  // the eight characters at `at` xor eight blanks
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    return word ^ kBlanks;
+  };
   size_t n = text.size();
-  uint64_t word;
-  while (n >= 8 && (std::memcpy(&word, text.data() + n - 8, 8), word == kBlanks)) n -= 8;
+  while (n >= 32 && (blanksIn(n - 32) | blanksIn(n - 24) | blanksIn(n - 16) | blanksIn(n - 8)) == 0) n -= 32;
+  while (n >= 8 && blanksIn(n - 8) == 0) n -= 8;
   while (n > 0 && text[n - 1] == ' ') --n;
   return n;
 }

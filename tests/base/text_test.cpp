@@ -94,4 +94,27 @@ TEST(CopyText, CopiesIntoTheKeptBufferAndFromAPartOfItself) {
   }
 }
 
+// Trailing blanks are found in blocks: the length equals the one counted blank by blank, for every
+// length of text and every place of its last other character (tabs and zeros are no blanks).
+TEST(TrimmedLength, EqualsCountingBlankByBlank) {
+  const auto counted = [](std::string_view text) {
+    size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return n;
+  };
+  for (size_t size = 0; size <= 130; ++size) {
+    for (size_t last = 0; last <= size; ++last) {
+      for (char mark : {'x', '\t', '\0'}) {
+        std::string text(size, ' ');
+        if (last > 0) text[last - 1] = mark;
+        if (last > 1) text[0] = 'a';
+        SCOPED_TRACE(std::to_string(size) + " " + std::to_string(last));
+        const std::string_view tail = std::string_view(text).substr(last / 2);
+        ASSERT_EQ(trimmedLength(text), counted(text));
+        ASSERT_EQ(trimmedLength(tail), counted(tail));
+      }
+    }
+  }
+}
+
 }  // namespace
