@@ -92,25 +92,26 @@ MicEDestination decodeMicEDestination(std::string_view destination) {
   MicEDestination d;
   destination = destination.substr(0, destination.find('-'));
   if (destination.size() != 6) return d;
-  MicECode codes[6];
-  for (size_t i = 0; i < 6; ++i) {
-    codes[i] = micECode(destination[i]);
-    if (!codes[i].valid || (i >= 3 && codes[i].custom)) return d;
-  }
+  // The codes are read in their table, not copied out of it.
+  const MicECode* codes[6];
   char digits[6];
-  for (size_t i = 0; i < 6; ++i)
-    digits[i] = codes[i].digit < 0 ? ' ' : static_cast<char>('0' + codes[i].digit);
+  for (size_t i = 0; i < 6; ++i) {
+    const MicECode& code = kCodeTable.codes[static_cast<unsigned char>(destination[i])];
+    if (!code.valid || (i >= 3 && code.custom)) return d;
+    codes[i] = &code;
+    digits[i] = code.digit < 0 ? ' ' : static_cast<char>('0' + code.digit);
+  }
   for (int i = 5; i >= 0 && digits[i] == ' '; --i) d.blankDigits++;
-  const int degrees = std::max(0, codes[0].digit) * 10 + std::max(0, codes[1].digit);
-  const int minutes = std::max(0, codes[2].digit) * 10 + std::max(0, codes[3].digit);
+  const int degrees = std::max(0, codes[0]->digit) * 10 + std::max(0, codes[1]->digit);
+  const int minutes = std::max(0, codes[2]->digit) * 10 + std::max(0, codes[3]->digit);
   if (degrees > 89 || minutes > 59) return d;
 
   const char latitude[8] = {digits[0], digits[1], digits[2], digits[3], '.', digits[4], digits[5],
-                            codes[3].one ? 'N' : 'S'};
+                            codes[3]->one ? 'N' : 'S'};
   d.latitude.assign(latitude, sizeof latitude);
-  d.longitudeOffset = codes[4].one ? 100 : 0;
-  d.west = codes[5].one;
-  const MicECode bits[3] = {codes[0], codes[1], codes[2]};
+  d.longitudeOffset = codes[4]->one ? 100 : 0;
+  d.west = codes[5]->one;
+  const MicECode bits[3] = {*codes[0], *codes[1], *codes[2]};
   d.message = messageText(bits);
   d.valid = true;
   return d;
