@@ -23,18 +23,10 @@ constexpr int kWeatherAlarmColour = 12;  // the weather alarm's colour marks the
 // number of hundredths; false for any other text (blanks of a vague position, a garbled field).
 bool hundredthsField(std::string_view text, long& hundredths) {
   if (text.size() < 4 || text[text.size() - 3] != '.') return false;
-  long value = 0;
-  // Each character, the point skipped, must be a digit: a byte below "0" wraps round above 9.
-  const auto addDigit = [&value](char c) {
-    const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
-    value = value * 10 + static_cast<long>(d);
-    return d <= 9;
-  };
-  const size_t point = text.size() - 3;
-  for (size_t i = 0; i < point; ++i)
-    if (!addDigit(text[i])) return false;
-  if (!addDigit(text[point + 1]) || !addDigit(text[point + 2])) return false;
-  hundredths = value;
+  const int whole = digitsValue(text.substr(0, text.size() - 3));
+  const int fraction = digitsValue(text.substr(text.size() - 2));
+  if (whole < 0 || fraction < 0) return false;
+  hundredths = whole * 100L + fraction;
   return true;
 }
 

@@ -38,10 +38,8 @@ bool plainPosition(std::string_view p) {
                    hemisphere(p[17], 'E', 'W');
   const bool symbol = p[18] >= '!' && p[18] <= '~';
   if (!(lat && tableOk && lon && symbol)) return false;
-  // The degrees are digits only (checked above).
-  const int latDegrees = (p[0] - '0') * 10 + (p[1] - '0');
-  const int lonDegrees = (p[9] - '0') * 100 + (p[10] - '0') * 10 + (p[11] - '0');
-  return latDegrees <= 90 && lonDegrees <= 180;
+  // The degrees are digits only (checked above), read at once.
+  return digitsValue(p.substr(0, 2)) <= 90 && digitsValue(p.substr(9, 3)) <= 180;
 }
 
 // A position of today's forms (plain or compressed) with what follows it, appended in the plain
