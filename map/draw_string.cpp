@@ -16,6 +16,11 @@ namespace {
 
 int toPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
 
+// The least distance from a half pixel of the points lines were drawn between, since
+// watchPenRounding.
+double leastMargin = 0.5;
+void noteRounding(double v) { leastMargin = std::min(leastMargin, std::abs(v - std::floor(v) - 0.5)); }
+
 struct Reader {
   std::string_view text;
   size_t pos = 0;
@@ -75,7 +80,10 @@ void rotate(double& dx, double& dy) {
 }
 
 void moveTo(double x, double y, bool blank, bool back) {
-  if (!blank) drawLine(toPixel(app.pen.x), toPixel(app.pen.y), toPixel(x), toPixel(y), app.pen.colour);
+  if (!blank) {
+    for (double v : {app.pen.x, app.pen.y, x, y}) noteRounding(v);
+    drawLine(toPixel(app.pen.x), toPixel(app.pen.y), toPixel(x), toPixel(y), app.pen.colour);
+  }
   if (back) return;
   app.pen.x = x;
   app.pen.y = y;
@@ -95,6 +103,9 @@ void penMoveTo(int x, int y, int colour) {
 }
 
 PenState penState() { return app.pen; }
+
+void watchPenRounding() { leastMargin = 0.5; }
+double penRoundingMargin() { return leastMargin; }
 
 void drawString(std::string_view commands) {
   Reader r{commands};

@@ -24,3 +24,11 @@ void drawString(std::string_view commands);
 
 // The pen, for tests and callers that continue from where a string ended.
 PenState penState();
+
+// Turned moves leave the pen between pixels, and each line is drawn between its ends rounded to
+// the nearest pixel. The same moves made from another whole-pixel start round the same, moved,
+// unless an end lies within a rounding error of halfway between two pixels. penRoundingMargin is
+// the least distance from halfway of the ends of the lines drawn since watchPenRounding (0.5
+// when every end was a whole pixel).
+void watchPenRounding();
+double penRoundingMargin();

@@ -1,15 +1,18 @@
 // The kept figures: a small set-associative table of recorded drawings, one per symbol code and
-// colour, since a figure drawn elsewhere is the same drawing moved (figureMovesWithPlace). What
+// colour (and turn, for the aircraft), since a figure drawn elsewhere is the same drawing moved
+// (figureMovesWithPlace). What
 // every figure depends on alike (the screen mode, the map's range and vertical scale, the tint)
 // empties the table when it changes. A figure that cannot be recorded where it stands (partly off
 // the screen) is tried again a few plots later; one that cannot be replayed where it stands is
-// drawn as always. Only figures started with the pen unturned are kept.
+// drawn as always. Only figures started with the pen unturned are kept, and turned ones only where
+// the pen's rounding does not depend on the place.
 #include "map/figure_cache.h"
 
 #include <array>
 #include <cstdint>
 
 #include "base/app_state.h"
+#include "map/draw_string.h"
 #include "map/map_draw.h"
 #include "map/symbols.h"
 #include "platform/console.h"
@@ -19,12 +22,14 @@ namespace {
 struct FigureKey {
   char code = ' ';
   int colour = 0;
+  int turn = 0;  // figureTurn
   bool operator==(const FigureKey&) const = default;
 };
 
 size_t setOf(const FigureKey& k) {
   const uint64_t v = static_cast<uint64_t>(static_cast<uint8_t>(k.code)) << 40 ^
-                     static_cast<uint64_t>(static_cast<uint32_t>(k.colour)) << 8;
+                     static_cast<uint64_t>(static_cast<uint32_t>(k.colour)) << 8 ^
+                     static_cast<uint64_t>(static_cast<uint32_t>(k.turn)) << 20;
   return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 57);
 }
 
@@ -37,6 +42,10 @@ struct FigureContext {
 };
 
 constexpr int kRetryAfter = 16;  // plots of a figure before recording it again after a failure
+constexpr int kNever = 1 << 30;   // the same, for a figure that can never be kept
+// The least distance from halfway between two pixels of a turned figure's points for its
+// rounding to be the same at every place: far above the rounding errors of the pen's sums.
+constexpr double kRoundingMargin = 1e-6;
 
 struct KeptFigure {
   FigureKey key;
@@ -62,13 +71,9 @@ FigureTable& table() {
   return *t;
 }
 
-struct FigureAt {
-  char code;
-  int x, y, colour;
-};
 void drawFigure(const void* figure) {
-  const auto& f = *static_cast<const FigureAt*>(figure);
-  drawSymbol(f.code, 0, 0, f.x, f.y, f.colour);
+  const auto& f = *static_cast<const StationFigure*>(figure);
+  drawSymbol(f.code, f.courseOrY2, f.speedOrX2, f.x, f.y, f.colour);
 }
 
 // The slot of a figure, found or taken from the one used least lately; null for a figure not kept.
@@ -81,7 +86,7 @@ KeptFigure* slotOf(const StationFigure& f) {
       for (KeptFigure& k : set) k.kept = false;
     t.context = context;
   }
-  const FigureKey key{f.code, f.colour};
+  const FigureKey key{f.code, f.colour, figureTurn(f.code, f.courseOrY2)};
   auto& set = t.sets[setOf(key)];
   ++t.clock;
   KeptFigure* slot = &set[0];
@@ -102,16 +107,18 @@ KeptFigure* slotOf(const StationFigure& f) {
 
 // Records the figure at its place; the pen is left as the calls found it.
 void record(KeptFigure& slot, const StationFigure& f) {
-  const FigureAt at{f.code, f.x, f.y, f.colour};
   const PenState before = app.pen;
-  slot.replayable = recordDrawing(slot.drawing, drawFigure, &at);
+  watchPenRounding();
+  const bool recorded = recordDrawing(slot.drawing, drawFigure, &f);
+  const bool roundsAlike = penRoundingMargin() > kRoundingMargin;
+  slot.replayable = recorded && roundsAlike;
   slot.x = f.x;
   slot.y = f.y;
   slot.penAfter = app.pen;
   slot.penAfter.x -= f.x;
   slot.penAfter.y -= f.y;
   app.pen = before;
-  if (!slot.replayable) slot.retryIn = kRetryAfter;
+  if (!slot.replayable) slot.retryIn = roundsAlike ? kRetryAfter : kNever;
 }
 
 bool replayed(KeptFigure* slot, const StationFigure& f) {

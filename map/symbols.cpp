@@ -623,15 +623,17 @@ void figure(char code, float course, int x, int y, int colour) {
 
 }  // namespace
 
-std::string rotationText(float course) {
-  float a = -course;
-  if (a > 0 || a < -360) a = 0;
-  return "TA" + numberText(std::trunc(a));
+int figureTurn(char code, float course) {
+  if (code != '\'') return 0;
+  const float a = -course;
+  // Minus the course, cut to whole degrees as the pen reads the text; out of range (or not a
+  // number) the figure is not turned.
+  return a <= 0 && a >= -360 ? static_cast<int>(std::trunc(a)) : 0;
 }
 
-bool figureMovesWithPlace(char code) {
-  return code != '\'' && code != 'c' && code != 'q' && code != '?' && code != 'l';
-}
+std::string rotationText(float course) { return "TA" + numberText(figureTurn('\'', course)); }
+
+bool figureMovesWithPlace(char code) { return code != 'c' && code != 'q' && code != '?' && code != 'l'; }
 
 void drawSymbol(char code, float courseOrY2, float speedOrX2, int x, int y, int colour) {
   if (code == 'l') {

@@ -14,11 +14,17 @@
 // figures use fixed colours (fire, sun, flags, the storm's bolt).
 void drawSymbol(char code, float courseOrY2, float speedOrX2, int x, int y, int colour);
 
-// Whether the figure of `code` is drawn by calls at fixed offsets from its place, whatever the
-// course, so that drawn elsewhere it is the same drawing moved (while the pen is not turned): all
-// but the aircraft (turned to its course), the range-scaled marks and the area objects.
+// Whether the figure of `code` is drawn by calls at fixed offsets from its place for one turn
+// (figureTurn), so that drawn elsewhere at that turn it is the same drawing moved (while the pen
+// starts unturned): all but the range-scaled marks and the area objects. The turned aircraft
+// moves its pen between pixels, which rounds the same at every place only where no point it
+// draws lies halfway between two (penRoundingMargin tells).
 bool figureMovesWithPlace(char code);
 
-// The text that turns the aircraft figure to a course: "TA" and minus the course, or "TA 0" when
-// that falls outside -360..0.
+// The degrees the figure of `code` is turned by for a course: minus the course cut to whole
+// degrees for the aircraft (0 when that falls outside -360..0), 0 for every other figure. A
+// figure depends on its course only through it.
+int figureTurn(char code, float course);
+
+// The text that turns the aircraft figure to a course: "TA" and its figureTurn.
 std::string rotationText(float course);

@@ -100,4 +100,60 @@ TEST_F(FigureCacheTest, AReplayedFigureLeavesTheScreenAsDrawingItDoes) {
   }
 }
 
+TEST_F(FigureCacheTest, ATurnedAircraftReplayedLeavesTheScreenAsDrawingItDoes) {
+  // Every turn, from courses whole and not, at places in every column of a cell and at the edges.
+  const std::vector<std::pair<int, int>> places = {{320, 175}, {97, 44},  {322, 170}, {451, 181}, {204, 290},
+                                                   {325, 99},  {6, 150},  {633, 13},  {320, 4},   {320, 196},
+                                                   {-8, 175},  {645, 175}, {320, -6}, {320, 352}};
+  int kept = 0, turns = 0;
+  for (ScreenMode mode : {ScreenMode::Ega16, ScreenMode::Cga2}) {
+    setScreenMode(mode);
+    app.verticalScale = mode == ScreenMode::Ega16 ? 1 : 0.571429f;
+    for (int degrees = 0; degrees <= 361; ++degrees) {
+      const float course = degrees + (degrees % 3) * 0.4f;
+      for (int colour : {13, 4}) {
+        StationFigure figure{true, '\'', course, 0, 0, 0, colour};
+        for (const auto& [x, y] : places) {
+          figure.x = x;
+          figure.y = y;
+          busyScreen();
+          drawSymbol(figure.code, course, 0, x, y, colour);
+          const std::vector<uint8_t> drawnOnce = shown(x, y);
+          drawSymbol(figure.code, course, 0, x, y, colour);
+          const std::vector<uint8_t> drawnTwice = shown(x, y);
+          const PenState pen = penState();
+          busyScreen();
+          drawStationFigure(figure);
+          const std::vector<uint8_t> replayedOnce = shown(x, y);
+          drawStationFigure(figure);
+          const std::string where = "course " + std::to_string(course) + " colour " + std::to_string(colour) +
+                                    " at " + std::to_string(x) + "," + std::to_string(y);
+          EXPECT_TRUE(replayedOnce == drawnOnce) << where;
+          EXPECT_TRUE(shown(x, y) == drawnTwice) << where;
+          // The pen ends where the drawing leaves it, but for the rounding of the sums.
+          EXPECT_NEAR(penState().x, pen.x, 1e-9) << where;
+          EXPECT_NEAR(penState().y, pen.y, 1e-9) << where;
+          EXPECT_EQ(penState().angle, 0) << where;
+        }
+        // Drawn as at the last place, the figure is replayed there unless its rounding forbids.
+        watchPenRounding();
+        drawSymbol(figure.code, course, 0, 320, 175, colour);
+        ++turns;
+        if (penRoundingMargin() > 1e-6) ++kept;
+      }
+    }
+  }
+  EXPECT_GT(kept, turns * 9 / 10);  // nearly every turn is kept
+}
+
+TEST_F(FigureCacheTest, ThePenTellsWhereItsRoundingDependsOnThePlace) {
+  penMoveTo(100, 100, 15);
+  watchPenRounding();
+  drawString("r3 d2 bm+5,+5 u1");
+  EXPECT_EQ(penRoundingMargin(), 0.5);  // unturned, every end a whole pixel
+  drawString("ta-60 r3");               // turned 60 degrees: 1.5 pixels across, halfway
+  EXPECT_LT(penRoundingMargin(), 1e-6);
+  drawString("ta0");
+}
+
 }  // namespace
