@@ -3,8 +3,8 @@
 // (figureMovesWithPlace). What
 // every figure depends on alike (the screen mode, the map's range and vertical scale, the tint)
 // empties the table when it changes. A figure that cannot be recorded where it stands (partly off
-// the screen) is tried again a few plots later; one that cannot be replayed where it stands is
-// drawn as always. Only figures started with the pen unturned are kept, and turned ones only where
+// the screen) is recorded again where what it reached there lies on the screen; one that cannot be
+// replayed where it stands is drawn as always. Only figures started with the pen unturned are kept, and turned ones only where
 // the pen's rounding does not depend on the place.
 #include "map/figure_cache.h"
 
@@ -41,8 +41,6 @@ struct FigureContext {
   bool operator==(const FigureContext&) const = default;
 };
 
-constexpr int kRetryAfter = 16;  // plots of a figure before recording it again after a failure
-constexpr int kNever = 1 << 30;   // the same, for a figure that can never be kept
 // The least distance from halfway between two pixels of a turned figure's points for its
 // rounding to be the same at every place: far above the rounding errors of the pen's sums.
 constexpr double kRoundingMargin = 1e-6;
@@ -51,7 +49,8 @@ struct KeptFigure {
   FigureKey key;
   bool kept = false;        // this slot holds a figure
   bool replayable = false;  // its recording succeeded
-  int retryIn = 0;          // when not: plots until it is recorded again
+  bool tried = false;       // it has been recorded, successfully or not
+  bool neverKept = false;   // it failed where it was on the screen: it cannot be kept
   uint32_t lastUse = 0;
   int x = 0, y = 0;         // where it was recorded
   PenState penAfter;        // the pen as the figure leaves it, x and y from the place
@@ -100,9 +99,17 @@ KeptFigure* slotOf(const StationFigure& f) {
   slot->key = key;
   slot->kept = true;
   slot->replayable = false;
-  slot->retryIn = 0;
+  slot->tried = false;
+  slot->neverKept = false;
   slot->lastUse = t.clock;
   return slot;
+}
+
+// Whether what the figure's last recording reached lies on the screen moved to the figure's place.
+bool reachesOnScreen(const KeptFigure& slot, const StationFigure& f) {
+  const RecordedDrawing& d = slot.drawing;
+  const int dx = f.x - slot.x, dy = f.y - slot.y;
+  return d.left + dx >= 0 && d.top + dy >= 0 && d.right + dx < kScreenWidth && d.bottom + dy < screenHeight();
 }
 
 // Records the figure at its place; the pen is left as the calls found it.
@@ -112,19 +119,22 @@ void record(KeptFigure& slot, const StationFigure& f) {
   const bool recorded = recordDrawing(slot.drawing, drawFigure, &f);
   const bool roundsAlike = penRoundingMargin() > kRoundingMargin;
   slot.replayable = recorded && roundsAlike;
+  slot.tried = true;
   slot.x = f.x;
   slot.y = f.y;
   slot.penAfter = app.pen;
   slot.penAfter.x -= f.x;
   slot.penAfter.y -= f.y;
   app.pen = before;
-  if (!slot.replayable) slot.retryIn = roundsAlike ? kRetryAfter : kNever;
+  // Off the screen's edge it may be kept elsewhere; on the screen it writes too much, or its
+  // rounding depends on the place.
+  slot.neverKept = !slot.replayable && reachesOnScreen(slot, f);
 }
 
 bool replayed(KeptFigure* slot, const StationFigure& f) {
   if (slot == nullptr) return false;
   if (!slot->replayable) {
-    if (--slot->retryIn > 0) return false;
+    if (slot->tried && (slot->neverKept || !reachesOnScreen(*slot, f))) return false;
     record(*slot, f);
     if (!slot->replayable) return false;
   }

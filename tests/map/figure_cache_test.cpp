@@ -102,9 +102,10 @@ TEST_F(FigureCacheTest, AReplayedFigureLeavesTheScreenAsDrawingItDoes) {
 
 TEST_F(FigureCacheTest, ATurnedAircraftReplayedLeavesTheScreenAsDrawingItDoes) {
   // Every turn, from courses whole and not, at places in every column of a cell and at the edges.
-  const std::vector<std::pair<int, int>> places = {{320, 175}, {97, 44},  {322, 170}, {451, 181}, {204, 290},
-                                                   {325, 99},  {6, 150},  {633, 13},  {320, 4},   {320, 196},
-                                                   {-8, 175},  {645, 175}, {320, -6}, {320, 352}};
+  // The first place is past the edge: the figure is recorded where it next lies on the screen.
+  const std::vector<std::pair<int, int>> places = {{320, -6}, {320, 175}, {97, 44},  {322, 170}, {451, 181},
+                                                   {204, 290}, {325, 99},  {6, 150},  {633, 13},  {320, 4},
+                                                   {320, 196}, {-8, 175},  {645, 175}, {320, 352}};
   int kept = 0, turns = 0;
   for (ScreenMode mode : {ScreenMode::Ega16, ScreenMode::Cga2}) {
     setScreenMode(mode);
