@@ -136,6 +136,7 @@ struct RecordedDrawing {
     uint8_t varies = 0;    // bit i: a later write to pixel i differs from the first
     uint64_t first = 0;    // the first value written to each pixel
     uint64_t last = 0;     // the value left in each pixel (0 where nothing is written)
+    int32_t index = 0;     // y * kScreenWidth + x
   };
   // Pixels a flood fill spreads over while they still hold what was there before the drawing:
   // while none of them is of its border or fill colour it spreads as it did when recorded.

@@ -53,7 +53,7 @@ void addSpans(std::vector<DrawingLog::Write>& writes, size_t begin, size_t end, 
     const auto y = static_cast<int16_t>(index / kScreenWidth);
     const auto x = static_cast<int16_t>(index % kScreenWidth & ~7u);
     if (out.spans.size() == firstSpan || out.spans.back().y != y || out.spans.back().x != x)
-      out.spans.push_back({y, x});
+      out.spans.push_back({y, x, 0, 0, 0, 0, static_cast<int32_t>(index & ~7u)});
     RecordedDrawing::Span& span = out.spans.back();
     const int lane = static_cast<int>(index & 7);
     span.written = static_cast<uint8_t>(span.written | 1u << lane);
@@ -95,68 +95,121 @@ const std::array<uint64_t, 256>& laneMasks() {
   return masks;
 }
 
-// A cell of pixel row y drawn over.
+// A cell of pixel row y drawn over; the caller marks the screen dirty.
 void drawnOver(ConsoleState& c, int y, int column) {
   const int row = c.rowOfPixel[y];
   c.cellPixels[row][column] = kCellDrawnOver;
   c.changedRows |= 1u << row;
-  c.dirty = true;
+}
+
+// Which pixels of a span a write changed, from what was there: those whose first write differs
+// from it, and those written more than once with different values.
+uint64_t changedPixels(const std::array<uint64_t, 256>& masks, const RecordedDrawing::Span& span, uint64_t there,
+                       uint64_t written) {
+  return ((there ^ span.first) | masks[span.varies]) & written;
+}
+
+// writeSpans where every span moved lies wholly on the screen; moved by a multiple of 8
+// (`aligned`) each span is one cell.
+template <bool aligned>
+bool writeSpansInside(ConsoleState& c, const RecordedDrawing::Span* span, const RecordedDrawing::Span* end, int dx,
+                      int dy) {
+  const auto& masks = laneMasks();
+  const uint64_t inFirstCell = aligned ? ~0ull : (1ull << (8 * (8 - (dx & 7)))) - 1;
+  const int moved = dy * kScreenWidth + dx;
+  bool any = false;
+  for (; span != end; ++span) {
+    uint8_t* const at = &c.pixels[span->index + moved];
+    const uint64_t written = masks[span->written];
+    const uint64_t there = load8(at);
+    store8(at, (there & ~written) | span->last);
+    const uint64_t changed = changedPixels(masks, *span, there, written);
+    if (changed == 0) continue;
+    any = true;
+    const int y = span->y + dy, column = (span->x + dx) >> 3;
+    if (aligned) {
+      drawnOver(c, y, column);
+      continue;
+    }
+    if (changed & inFirstCell) drawnOver(c, y, column);
+    if (changed & ~inFirstCell) drawnOver(c, y, column + 1);
+  }
+  return any;
+}
+
+// writeSpans where a span moved may reach past the screen's left or right edge: only the
+// written pixels (all on the screen) are touched.
+bool writeSpansAtEdge(ConsoleState& c, const RecordedDrawing::Span* span, const RecordedDrawing::Span* end, int dx,
+                      int dy) {
+  const auto& masks = laneMasks();
+  const int shift = dx & 7;
+  const uint64_t inFirstCell = shift == 0 ? ~0ull : (1ull << (8 * (8 - shift))) - 1;
+  bool any = false;
+  for (; span != end; ++span) {
+    const int y = span->y + dy, x = span->x + dx;
+    const int at = y * kScreenWidth + x;
+    uint64_t there = 0;
+    for (int lane = 0; lane < 8; ++lane)
+      if (span->written & (1 << lane)) {
+        there |= byteAt(lane, c.pixels[at + lane]);
+        c.pixels[at + lane] = static_cast<uint8_t>(span->last >> (8 * lane));
+      }
+    const uint64_t changed = changedPixels(masks, *span, there, masks[span->written]);
+    if (changed == 0) continue;
+    any = true;
+    if (changed & inFirstCell) drawnOver(c, y, x >> 3);
+    if (changed & ~inFirstCell) drawnOver(c, y, (x >> 3) + 1);
+  }
+  return any;
+}
+
+// Whether every span of the drawing moved by dx lies wholly on the screen (the spans start at
+// multiples of 8 within what the drawing reaches).
+bool spansInside(const RecordedDrawing& drawing, int dx) {
+  return (drawing.left & ~7) + dx >= 0 && (drawing.right & ~7) + dx <= kScreenWidth - 8;
 }
 
 // Writes the spans moved by (dx, dy); a cell is drawn over where a write changed a pixel of it.
 // Moved by other than a multiple of 8 a span lies over two cells: its first 8 - shift pixels in
 // the first.
-void writeSpans(ConsoleState& c, const RecordedDrawing::Span* span, const RecordedDrawing::Span* end, int dx, int dy) {
-  const auto& masks = laneMasks();
-  const int shift = dx & 7;
-  const uint64_t inFirstCell = shift == 0 ? ~0ull : (1ull << (8 * (8 - shift))) - 1;
-  for (; span != end; ++span) {
-    const int y = span->y + dy, x = span->x + dx;
-    const uint64_t written = masks[span->written];
-    const int at = y * kScreenWidth + x;
-    uint64_t there = 0;
-    if (x >= 0 && x <= kScreenWidth - 8) {
-      there = load8(&c.pixels[at]);
-      store8(&c.pixels[at], (there & ~written) | span->last);
-    } else {
-      // At the screen's edge only the written pixels (all on the screen) are touched.
-      for (int lane = 0; lane < 8; ++lane)
-        if (span->written & (1 << lane)) {
-          there |= byteAt(lane, c.pixels[at + lane]);
-          c.pixels[at + lane] = static_cast<uint8_t>(span->last >> (8 * lane));
-        }
-    }
-    const uint64_t changed = ((there ^ span->first) | masks[span->varies]) & written;
-    if (changed == 0) continue;
-    if (changed & inFirstCell) drawnOver(c, y, x >> 3);
-    if (changed & ~inFirstCell) drawnOver(c, y, (x >> 3) + 1);
-  }
+void writeSpans(ConsoleState& c, const RecordedDrawing& drawing, uint32_t from, uint32_t to, int dx, int dy) {
+  const RecordedDrawing::Span* span = drawing.spans.data() + from;
+  const RecordedDrawing::Span* end = drawing.spans.data() + to;
+  bool any;
+  if (!spansInside(drawing, dx)) any = writeSpansAtEdge(c, span, end, dx, dy);
+  else if ((dx & 7) == 0) any = writeSpansInside<true>(c, span, end, dx, dy);
+  else any = writeSpansInside<false>(c, span, end, dx, dy);
+  if (any) c.dirty = true;
 }
 
-// Draws the cells waiting for their text under the spans moved by (dx, dy).
-void drawPendingCellsUnder(ConsoleState& c, const RecordedDrawing& drawing, int dx, int dy) {
+// Draws the cells waiting for their text under the spans moved by (dx, dy); `rows` has bit r set
+// where text row r (0-based) holds such cells.
+void drawPendingCellsUnder(ConsoleState& c, const RecordedDrawing& drawing, int dx, int dy, uint32_t rows) {
   const int shift = dx & 7;
   const unsigned inFirstCell = (1u << (8 - shift)) - 1;
   for (const RecordedDrawing::Span& s : drawing.spans) {
-    const int y = s.y + dy, x = s.x + dx, row = c.rowOfPixel[y];
-    const int column = x >> 3;  // x may be -7..-1 at the left edge: column -1, no pixel written
+    const int y = s.y + dy, row = c.rowOfPixel[y];
+    if (!(rows & 1u << row)) continue;
+    const int column = (s.x + dx) >> 3;  // -1 at the left edge: no pixel written there
     if ((s.written & inFirstCell) && c.cellPixels[row][column] == kCellPending) drawPendingCell(row, column);
     if ((s.written & ~inFirstCell) && c.cellPixels[row][column + 1] == kCellPending)
       drawPendingCell(row, column + 1);
   }
 }
 
-// Whether any cell of text rows under pixel rows top..bottom, columns under left..right, waits.
-bool anyPendingCell(const ConsoleState& c, int left, int top, int right, int bottom) {
+// The text rows (bit r: row r, 0-based) under pixel rows top..bottom with a cell waiting for its
+// text among the columns under left..right.
+uint32_t rowsWithPendingCells(const ConsoleState& c, int left, int top, int right, int bottom) {
   uint64_t columns[2];
   const int first = left >> 3, last = right >> 3;
   for (int half = 0; half < 2; ++half) {
     const int from = std::max(first - 64 * half, 0), to = std::min(last - 64 * half, 63);
     columns[half] = from > to ? 0 : (to == 63 ? ~0ull : (2ull << to) - 1) & ~((1ull << from) - 1);
   }
+  uint32_t rows = 0;
   for (int row = c.rowOfPixel[top]; row <= c.rowOfPixel[bottom]; ++row)
-    if ((c.pendingCells[row][0] & columns[0]) | (c.pendingCells[row][1] & columns[1])) return true;
-  return false;
+    if ((c.pendingCells[row][0] & columns[0]) | (c.pendingCells[row][1] & columns[1])) rows |= 1u << row;
+  return rows;
 }
 
 }  // namespace
@@ -209,11 +262,27 @@ bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), cons
 
 namespace {
 
+// 0x80 in each byte of v that is zero.
+uint64_t zeroBytes(uint64_t v) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  return ~(((v & kLow7) + kLow7) | v) & ~kLow7;
+}
+
 // Whether a fill's pixels still blank when it was recorded are, moved, of neither of its colours.
+// Eight pixels are compared at once where they lie on the screen.
 bool fillSpreadsAsRecorded(const ConsoleState& c, const RecordedDrawing::FillCondition* condition,
-                           const RecordedDrawing::FillCondition* end, int dx, int dy) {
+                           const RecordedDrawing::FillCondition* end, int dx, int dy, bool inside) {
+  const auto& masks = laneMasks();
+  const int moved = dy * kScreenWidth + dx;
   for (; condition != end; ++condition) {
-    const int at = (condition->y + dy) * kScreenWidth + condition->x + dx;
+    const int at = condition->y * kScreenWidth + condition->x + moved;
+    if (inside) {
+      const uint64_t there = load8(&c.pixels[at]);
+      const uint64_t met = zeroBytes(there ^ condition->border * 0x0101010101010101ull) |
+                           zeroBytes(there ^ condition->fill * 0x0101010101010101ull);
+      if (met & masks[condition->pixels]) return false;
+      continue;
+    }
     for (unsigned bits = condition->pixels; bits != 0; bits &= bits - 1) {
       const uint8_t v = c.pixels[at + std::countr_zero(bits)];
       if (v == condition->border || v == condition->fill) return false;
@@ -234,17 +303,18 @@ bool replayDrawing(const RecordedDrawing& drawing, int dx, int dy) {
   if (left < 0 || top < 0 || right >= kScreenWidth || bottom >= c.height) return false;
   // The calls draw a cell waiting for its text before they draw over it or look at it; a
   // straight line may wait with it instead, which comes to the same pixels.
-  if (anyPendingCell(c, left, top, right, bottom)) drawPendingCellsUnder(c, drawing, dx, dy);
-  const RecordedDrawing::Span* spans = drawing.spans.data();
+  if (const uint32_t rows = rowsWithPendingCells(c, left, top, right, bottom); rows != 0)
+    drawPendingCellsUnder(c, drawing, dx, dy, rows);
   const RecordedDrawing::FillCondition* conditions = drawing.conditions.data();
   uint32_t done = 0, checked = 0;
   bool asRecorded = true;  // every fill so far spread as it did when recorded
   for (const RecordedDrawing::Step& step : drawing.steps) {
-    writeSpans(c, spans + done, spans + step.spansEnd, dx, dy);
+    writeSpans(c, drawing, done, step.spansEnd, dx, dy);
     if (step.fills) {
       asRecorded =
-          asRecorded && fillSpreadsAsRecorded(c, conditions + checked, conditions + step.conditionsEnd, dx, dy);
-      if (asRecorded) writeSpans(c, spans + step.spansEnd, spans + step.fillSpansEnd, dx, dy);
+          asRecorded && fillSpreadsAsRecorded(c, conditions + checked, conditions + step.conditionsEnd, dx, dy,
+                                             spansInside(drawing, dx));
+      if (asRecorded) writeSpans(c, drawing, step.spansEnd, step.fillSpansEnd, dx, dy);
       else floodFill(step.x + dx, step.y + dy, step.fillColour, step.borderColour);
     }
     done = step.fillSpansEnd;
