@@ -63,10 +63,11 @@ class FigureCacheTest : public HeadlessTest {
 };
 
 TEST_F(FigureCacheTest, AReplayedFigureLeavesTheScreenAsDrawingItDoes) {
-  // Places in every column of a cell, near each edge and past them.
+  // Places in every column of a cell, whole cells away, near each edge and past them.
   const std::vector<std::pair<int, int>> places = {
-      {320, 175}, {321, 176}, {322, 170}, {323, 181}, {324, 175}, {325, 99}, {326, 150}, {327, 13},
-      {5, 175},   {634, 175}, {320, 3},   {320, 196}, {-30, 175}, {700, 175}, {320, -40}, {320, 400}};
+      {320, 175}, {321, 176}, {322, 170}, {323, 181}, {324, 175}, {325, 99},  {326, 150}, {327, 13},
+      {328, 180}, {96, 61},   {16, 300},  {5, 175},   {9, 100},   {12, 200},  {630, 60},  {634, 175},
+      {320, 3},   {320, 196}, {-30, 175}, {700, 175}, {320, -40}, {320, 400}};
   for (ScreenMode mode : {ScreenMode::Ega16, ScreenMode::Cga2}) {
     setScreenMode(mode);
     app.verticalScale = mode == ScreenMode::Ega16 ? 1 : 0.571429f;
