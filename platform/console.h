@@ -124,10 +124,14 @@ double defaultAspect();  // the aspect that makes circles round on this screen m
 // A drawing (a run of the graphics calls above) recorded once and replayed where the same calls
 // come again moved by (dx, dy) (the same calls: each coordinate moved by the same amount): what
 // the calls write is copied, and so is what a flood fill filled where the pixels it meets let it
-// spread the same; otherwise the fill is made again. recordDrawing makes the calls on a scratch screen of its own, leaving the real one as
-// it is; false when it cannot keep them (they reach past the screen's edge, or write too much).
-// replayDrawing leaves the screen exactly as the moved calls would; where the moved drawing
-// reaches past the edge it draws nothing and returns false, and the caller makes the calls.
+// spread the same; otherwise the fill is made again. recordDrawing makes the calls on a scratch
+// screen of its own, leaving the real one as it is; false when it cannot keep them (they reach
+// past the screen's left or right edge, or write too much). Calls reaching past the top or bottom
+// edge are kept as cut there (`cut`): moved across the screen they cut the same, so such a
+// drawing is replayed only moved across (dy 0), and only where no line of it is cut halfway
+// between two pixels. replayDrawing leaves the screen exactly as the moved calls would; where
+// the moved drawing reaches past the edge (or a cut one is moved up or down) it draws nothing and
+// returns false, and the caller makes the calls.
 struct RecordedDrawing {
   // What the calls write into one 8-pixel span of a pixel row: byte i of each word is pixel i.
   struct Span {
@@ -159,6 +163,7 @@ struct RecordedDrawing {
   std::vector<Step> steps;
   ScreenMode mode = ScreenMode::Ega16;           // the mode it was recorded in
   int left = 0, top = 0, right = 0, bottom = 0;  // every pixel the calls reach
+  bool cut = false;                              // they reach past the top or bottom edge
 };
 bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), const void* context);
 bool replayDrawing(const RecordedDrawing& drawing, int dx, int dy);

@@ -96,6 +96,12 @@ struct DrawingLog {
   std::vector<Fill> fills;
   std::vector<Filled> filled;
   int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);  // nothing yet
+  int height = 0;  // the screen's pixel rows
+  // A line reaching past the top or bottom edge is cut where it crosses the row beside the screen
+  // and that point rounded to a pixel: the same pixel wherever the line is moved across the
+  // screen, unless it lies halfway between two (a rounding error then decides). Set when a
+  // rectangle reached (taken as a line from corner to corner, which covers every line) is cut so.
+  bool cutHalfway = false;
   // Out of line, so that the drawing code around it stays small.
   [[gnu::noinline]] void write(int index, uint8_t value) { writes.push_back({static_cast<uint32_t>(index), value}); }
   void reach(int x1, int y1, int x2, int y2) {
@@ -103,7 +109,9 @@ struct DrawingLog {
     right = std::max({right, x1, x2});
     top = std::min({top, y1, y2});
     bottom = std::max({bottom, y1, y2});
+    if (std::min(y1, y2) < -1 || std::max(y1, y2) > height) noteCut(x1, y1, x2, y2);
   }
+  [[gnu::noinline]] void noteCut(int x1, int y1, int x2, int y2);
 };
 
 

@@ -214,6 +214,18 @@ uint32_t rowsWithPendingCells(const ConsoleState& c, int left, int top, int righ
 
 }  // namespace
 
+void DrawingLog::noteCut(int x1, int y1, int x2, int y2) {
+  if (y1 == y2) return;  // wholly off the screen, or not cut
+  const long dy = y2 - y1;
+  for (const int edge : {-1, height}) {
+    if (std::min(y1, y2) > edge || std::max(y1, y2) < edge) continue;
+    // It crosses the edge row at x1 + (edge - y1) * (x2 - x1) / dy: halfway when twice that is
+    // whole and it is not.
+    const long across = static_cast<long>(edge - y1) * (x2 - x1);
+    if ((2 * across) % dy == 0 && across % dy != 0) cutHalfway = true;
+  }
+}
+
 bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), const void* context) {
   out.spans.clear();
   out.conditions.clear();
@@ -229,6 +241,8 @@ bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), cons
   log.filled.clear();
   log.left = log.top = 1 << 30;
   log.right = log.bottom = -(1 << 30);
+  log.height = real.height;
+  log.cutHalfway = false;
   scratch.recording = &log;
   gActiveConsole = &scratch;
   draw(context);
@@ -241,8 +255,9 @@ bool recordDrawing(RecordedDrawing& out, void (*draw)(const void* context), cons
   out.top = log.top;
   out.right = log.right;
   out.bottom = log.bottom;
+  out.cut = log.top < 0 || log.bottom >= real.height;
   if (log.writes.size() + log.filled.size() > kMostWrites) return false;
-  if (log.left < 0 || log.top < 0 || log.right >= kScreenWidth || log.bottom >= real.height) return false;
+  if (log.left < 0 || log.right >= kScreenWidth || (out.cut && log.cutHalfway)) return false;
   size_t begin = 0;
   for (const DrawingLog::Fill& fill : log.fills) {
     addSpans(log.writes, begin, fill.writesBefore, out);
@@ -300,10 +315,12 @@ bool replayDrawing(const RecordedDrawing& drawing, int dx, int dy) {
             bottom = drawing.bottom + dy;
   // Wholly off the screen every call is cut away whole: there is nothing to draw.
   if (right < 0 || bottom < 0 || left >= kScreenWidth || top >= c.height) return true;
-  if (left < 0 || top < 0 || right >= kScreenWidth || bottom >= c.height) return false;
+  if (left < 0 || right >= kScreenWidth) return false;
+  if (drawing.cut ? dy != 0 : top < 0 || bottom >= c.height) return false;
   // The calls draw a cell waiting for its text before they draw over it or look at it; a
   // straight line may wait with it instead, which comes to the same pixels.
-  if (const uint32_t rows = rowsWithPendingCells(c, left, top, right, bottom); rows != 0)
+  if (const uint32_t rows = rowsWithPendingCells(c, left, std::max(top, 0), right, std::min(bottom, c.height - 1));
+      rows != 0)
     drawPendingCellsUnder(c, drawing, dx, dy, rows);
   const RecordedDrawing::FillCondition* conditions = drawing.conditions.data();
   uint32_t done = 0, checked = 0;

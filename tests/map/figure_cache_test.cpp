@@ -63,11 +63,13 @@ class FigureCacheTest : public HeadlessTest {
 };
 
 TEST_F(FigureCacheTest, AReplayedFigureLeavesTheScreenAsDrawingItDoes) {
-  // Places in every column of a cell, whole cells away, near each edge and past them.
+  // Places in every column of a cell, whole cells away, near each edge and past them, and cut by
+  // the top or bottom edge at several places across a row.
   const std::vector<std::pair<int, int>> places = {
       {320, 175}, {321, 176}, {322, 170}, {323, 181}, {324, 175}, {325, 99},  {326, 150}, {327, 13},
       {328, 180}, {96, 61},   {16, 300},  {5, 175},   {9, 100},   {12, 200},  {630, 60},  {634, 175},
-      {320, 3},   {320, 196}, {-30, 175}, {700, 175}, {320, -40}, {320, 400}};
+      {320, 3},   {100, 3},   {453, 3},   {320, 196}, {37, 196},  {606, 196}, {37, 346},  {606, 346},
+      {203, -4},  {522, -4},  {3, -4},    {-30, 175}, {700, 175}, {320, -40}, {320, 400}};
   for (ScreenMode mode : {ScreenMode::Ega16, ScreenMode::Cga2}) {
     setScreenMode(mode);
     app.verticalScale = mode == ScreenMode::Ega16 ? 1 : 0.571429f;
@@ -106,7 +108,8 @@ TEST_F(FigureCacheTest, ATurnedAircraftReplayedLeavesTheScreenAsDrawingItDoes) {
   // The first place is past the edge: the figure is recorded where it next lies on the screen.
   const std::vector<std::pair<int, int>> places = {{320, -6}, {320, 175}, {97, 44},  {322, 170}, {451, 181},
                                                    {204, 290}, {325, 99},  {6, 150},  {633, 13},  {320, 4},
-                                                   {320, 196}, {-8, 175},  {645, 175}, {320, 352}};
+                                                   {77, 4},    {320, 196}, {51, 196}, {-8, 175},  {645, 175},
+                                                   {320, 352}, {77, 352},  {211, -6}};
   int kept = 0, turns = 0;
   for (ScreenMode mode : {ScreenMode::Ega16, ScreenMode::Cga2}) {
     setScreenMode(mode);
