@@ -2,12 +2,15 @@
 // palette index, noting every pixel write and flood fill, kept as spans of what the writes
 // between two fills leave and of what each fill filled. The calls moved by (dx, dy) write the
 // same pixels moved in the same order wherever all they reach stays on the screen (only then do
-// the primitives take the same paths): the writes never look at what is there, so what they
-// leave of a span is the same whatever was under it, and whether a pixel changed follows from
-// its first write. A fill looks: it spreads over the same pixels as on the scratch screen as long
-// as the pixels it met there still unwritten (blank) are neither its border nor its fill colour,
-// for all the others it met are the drawing's own. Where that does not hold the fill is made
-// again, and so are the fills after it.
+// the primitives take the same paths), and so do calls cut by the top or bottom edge moved across
+// the screen within its sides, but for the point where a line crosses the row beside the screen,
+// worked out in floating point and rounded to a pixel: the same everywhere unless it falls
+// halfway between two (DrawingLog::cutHalfway), which is not kept. The writes never look at what
+// is there, so what they leave of a span is the same whatever was under it, and whether a pixel
+// changed follows from its first write. A fill looks: it spreads over the same pixels as on the
+// scratch screen as long as the pixels it met there still unwritten (blank) are neither its
+// border nor its fill colour, for all the others it met are the drawing's own. Where that does
+// not hold the fill is made again, and so are the fills after it.
 #include <algorithm>
 #include <array>
 #include <bit>
