@@ -54,6 +54,29 @@ std::vector<uint8_t> shown(int x, int y) {
   return pixels;
 }
 
+// A figure drawn twice at its place (the second time over itself, its fills finding their colour
+// there) against the same figure plotted twice through the cache, on a busy screen; the pen must
+// end where drawing leaves it, within penTolerance.
+void expectReplayedAsDrawn(const StationFigure& figure, const std::string& where, double penTolerance) {
+  const int x = figure.x, y = figure.y;
+  busyScreen();
+  drawSymbol(figure.code, figure.courseOrY2, 0, x, y, figure.colour);
+  const std::vector<uint8_t> drawnOnce = shown(x, y);
+  drawSymbol(figure.code, figure.courseOrY2, 0, x, y, figure.colour);
+  const std::vector<uint8_t> drawnTwice = shown(x, y);
+  const PenState pen = penState();
+  busyScreen();
+  drawStationFigure(figure);
+  const std::vector<uint8_t> replayedOnce = shown(x, y);
+  drawStationFigure(figure);
+  EXPECT_TRUE(replayedOnce == drawnOnce) << where;
+  EXPECT_TRUE(shown(x, y) == drawnTwice) << where;
+  EXPECT_NEAR(penState().x, pen.x, penTolerance) << where;
+  EXPECT_NEAR(penState().y, pen.y, penTolerance) << where;
+  EXPECT_EQ(penState().colour, pen.colour) << where;
+  EXPECT_EQ(penState().angle, pen.angle) << where;
+}
+
 class FigureCacheTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -79,24 +102,9 @@ TEST_F(FigureCacheTest, AReplayedFigureLeavesTheScreenAsDrawingItDoes) {
         for (const auto& [x, y] : places) {
           figure.x = x;
           figure.y = y;
-          // Twice at the place: the second time over itself, its fills finding their colour there.
-          busyScreen();
-          drawSymbol(figure.code, 0, 0, x, y, colour);
-          const std::vector<uint8_t> drawnOnce = shown(x, y);
-          drawSymbol(figure.code, 0, 0, x, y, colour);
-          const std::vector<uint8_t> drawnTwice = shown(x, y);
-          const PenState pen = penState();
-          busyScreen();
-          drawStationFigure(figure);
-          const std::vector<uint8_t> replayedOnce = shown(x, y);
-          drawStationFigure(figure);
           const std::string where = std::string("code ") + static_cast<char>(code) + " colour " +
                                     std::to_string(colour) + " at " + std::to_string(x) + "," + std::to_string(y);
-          EXPECT_TRUE(replayedOnce == drawnOnce) << where;
-          EXPECT_TRUE(shown(x, y) == drawnTwice) << where;
-          EXPECT_EQ(penState().x, pen.x) << where;
-          EXPECT_EQ(penState().y, pen.y) << where;
-          EXPECT_EQ(penState().colour, pen.colour) << where;
+          expectReplayedAsDrawn(figure, where, 0);
         }
       }
     }
@@ -121,24 +129,10 @@ TEST_F(FigureCacheTest, ATurnedAircraftReplayedLeavesTheScreenAsDrawingItDoes) {
         for (const auto& [x, y] : places) {
           figure.x = x;
           figure.y = y;
-          busyScreen();
-          drawSymbol(figure.code, course, 0, x, y, colour);
-          const std::vector<uint8_t> drawnOnce = shown(x, y);
-          drawSymbol(figure.code, course, 0, x, y, colour);
-          const std::vector<uint8_t> drawnTwice = shown(x, y);
-          const PenState pen = penState();
-          busyScreen();
-          drawStationFigure(figure);
-          const std::vector<uint8_t> replayedOnce = shown(x, y);
-          drawStationFigure(figure);
           const std::string where = "course " + std::to_string(course) + " colour " + std::to_string(colour) +
                                     " at " + std::to_string(x) + "," + std::to_string(y);
-          EXPECT_TRUE(replayedOnce == drawnOnce) << where;
-          EXPECT_TRUE(shown(x, y) == drawnTwice) << where;
           // The pen ends where the drawing leaves it, but for the rounding of the sums.
-          EXPECT_NEAR(penState().x, pen.x, 1e-9) << where;
-          EXPECT_NEAR(penState().y, pen.y, 1e-9) << where;
-          EXPECT_EQ(penState().angle, 0) << where;
+          expectReplayedAsDrawn(figure, where, 1e-9);
         }
         // Drawn as at the last place, the figure is replayed there unless its rounding forbids.
         watchPenRounding();
