@@ -46,7 +46,8 @@ float fieldValue(std::string_view field) {
 // Hours since the record was received (columns 11-16).
 float receiveAge(const Record80& record) { return receiveAgeHours(recordStamp(record)); }
 
-// reportAge, the receive age already read.
+// The age in hours of a record's report time (columns 18-25); a report without a time of its own
+// ("!******/" and the like) counts from its receive time, already read.
 float reportAgeOf(const Record80& record, float receivedAge) {
   if (!allDigits(plistReportStamp(record))) return receivedAge;
   return reportAgeHours(plistTypeStamp(record));
@@ -99,8 +100,6 @@ CourseSpeed readCourseSpeed(const Record80& record) {
     cs.commentColumn = 53;
   return cs;
 }
-
-float reportAge(const Record80& record) { return reportAgeOf(record, receiveAge(record)); }
 
 int stationColour(const Record80& record, bool replay, int variant) {
   return colourOf(record, plistReportType(record), plistSymbol(record), receiveAge(record), replay, variant);

@@ -38,10 +38,6 @@ void plotStation(const Record80& record, bool replay, bool marked, char filterCo
 // blank symbol, and for old reports while the J key's restriction runs. `age` is in hours.
 void drawCallLabel(int x, int y, char symbol, float age, bool marked, const Record80& record);
 
-// The age in hours of a record's report time (columns 18-25); a report without a time of its own
-// ("!******/" and the like) counts from its receive time.
-float reportAge(const Record80& record);
-
 // ---- the position store's two map calls (the map is on screen) ----
 
 // Before P-list entry `index` is replaced: its old record redrawn as a blue mark (variant 2).
